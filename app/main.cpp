@@ -1,0 +1,33 @@
+// fieldshot: the game's program, in a window or headless.
+#include <cstdio>
+
+#include "app/scenes.h"
+#include "engine/core/engine.h"
+#include "engine/core/flags.h"
+#include "engine/core/log.h"
+#include "engine/render/window.h"
+
+int main(int argc, char** argv) {
+  eng::EngineOptions options;
+  eng::FlagParser flags;
+  eng::AddEngineFlags(flags, options);
+  if (auto error = flags.Parse(argc, argv)) {
+    std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
+    return 2;
+  }
+  if (flags.helpRequested()) {
+    std::fputs(flags.Help("fieldshot").c_str(), stdout);
+    return 0;
+  }
+  if (auto error = eng::Engine::Init(options)) {
+    std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
+    return 2;
+  }
+  if (!eng::Window::Open("Fieldshot")) {
+    eng::Engine::Shutdown();
+    return 1;
+  }
+  app::RegisterScenes();
+  eng::Engine::Boot();
+  return eng::Engine::Run();
+}

@@ -1,0 +1,12 @@
+#include "app/scenes.h"
+
+#include "engine/core/scene.h"
+
+namespace app {
+
+void RegisterScenes() {
+  // The build's first scene; the game's scenes follow it.
+  eng::SceneManager::Register("InitScene", [](eng::Scene&) {});
+}
+
+}  // namespace app

@@ -1,0 +1,57 @@
+// Application services: quitting, links, platform facts, the screen and the network.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+struct ScreenRect {
+  float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom left
+};
+
+namespace Application {
+void Quit();
+bool quitRequested();
+// Opens http, https, mailto and market links with the desktop's opener, without a shell.
+// Any other scheme is refused with a log line; returns whether the opener was started.
+bool OpenURL(std::string_view url);
+bool IsAllowedUrl(std::string_view url);
+
+bool isDesktop();
+bool isAndroid();
+bool isEditor();
+bool isDevelopmentBuild();
+bool isHeadless();
+const std::string& version();
+const std::string& identifier();
+void SetIdentity(std::string_view identifier, std::string_view version);
+
+NetworkReachability internetReachability();
+void SetOffline(bool offline);  // --offline: the network counts as unreachable
+bool offline();
+
+// -1 never sleeps, -2 follows the system setting, otherwise seconds.
+int sleepTimeout();
+void SetSleepTimeout(int seconds);
+
+// The frame loop's side.
+void SetHeadless(bool headless);
+void ResetQuit();
+}  // namespace Application
+
+namespace Screen {
+int width();
+int height();
+float dpi();
+ScreenRect safeArea();
+ScreenOrientation orientation();
+void SetSize(int width, int height);  // set by the window
+}  // namespace Screen
+
+}  // namespace eng

@@ -1,0 +1,88 @@
+// Components: behaviour attached to a scene object, called by the engine at fixed moments.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collision2D;
+class Collider2D;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return game_object_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool enabled);
+  // Enabled and on an object active in the hierarchy.
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  // Starts a routine hosted here; it runs until it ends, is stopped, or this
+  // component's object is destroyed or deactivated. Runs to its first wait at once.
+  RoutineHandle StartRoutine(Routine routine);
+  RoutineHandle StartRoutine(std::shared_ptr<IEnumerator> routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  Component() = default;
+
+  // Engine callbacks; the defaults do nothing.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+  virtual void OnApplicationFocus(bool focused) { (void)focused; }
+  virtual void OnApplicationQuit() {}
+
+ public:
+  // Contacts and triggers, delivered by the physics after each step.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionStay2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D&) {}
+  virtual void OnTriggerStay2D(Collider2D&) {}
+  virtual void OnTriggerExit2D(Collider2D&) {}
+
+ private:
+  friend class GameObject;
+  friend class World;
+  friend void Destroy(Object* object, float delay_seconds);
+  friend void DestroyImmediate(Object* object);
+  friend void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* game_object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool on_enabled_ = false;  // OnEnable was called and OnDisable not yet
+  bool destroyed_ = false;   // OnDestroy ran or is due at the end of the frame
+};
+
+}  // namespace eng
+
+#include "engine/core/game_object.h"
+
+namespace eng {
+template <class T>
+T* Component::GetComponent() const {
+  return game_object_->GetComponent<T>();
+}
+}  // namespace eng

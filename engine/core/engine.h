@@ -1,0 +1,85 @@
+// The frame loop: start-up, one frame in a fixed order, systems of the other engine
+// layers, start-up hooks, the state dump and shutdown.
+//
+// One frame: input, first-frame calls, routines, per-frame callbacks, fixed steps on
+// scaled time (callbacks, systems such as physics and its contacts, fixed-step routines),
+// scene loads, late callbacks, drawing, end-of-frame routines, destruction, then the
+// post-frame queue.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/clock.h"
+
+namespace eng {
+
+class FlagParser;
+
+struct EngineOptions {
+  bool headless = false;
+  int64_t frames = -1;    // stop after this many frames; -1 runs until quit
+  double fixed_dt = 0;    // > 0: a virtual clock advancing this many seconds a frame
+  uint64_t seed = 0;
+  bool seed_set = false;  // without --seed the seed comes from the system clock
+  int width = 1280, height = 720;
+  std::optional<DateTime> clock;
+  std::string input_file, dump_state, screenshot, data_dir;
+  bool offline = false;
+  bool window = true;     // false: no SDL video at all (tests)
+  bool open_log_file = true;
+};
+
+// Registers the engine's own flags, writing into `options`.
+void AddEngineFlags(FlagParser& parser, EngineOptions& options);
+
+// A piece of another engine layer called at fixed points of the frame.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  virtual void FrameStart() {}  // after input, before any callback
+  virtual void FixedStep() {}   // after the fixed-step callbacks of each step
+  virtual void Render() {}      // the drawing phase
+  virtual void FrameEnd() {}    // after destruction
+  virtual void Shutdown() {}
+};
+
+enum class HookTiming { BeforeSceneLoad, AfterSceneLoad };
+
+namespace Engine {
+// Applies the options: clocks, seed, folders, log file, preference store, input script.
+// Returns an error message for options that cannot be honoured (a bad input script).
+std::optional<std::string> Init(const EngineOptions& options);
+const EngineOptions& options();
+
+void AddSystem(EngineSystem* system);
+void RemoveSystem(EngineSystem* system);
+
+// Start-up hooks, run in the order added within their timing; each one's exception is
+// logged and the rest still run.
+void AddStartupHook(HookTiming timing, std::string name, std::function<void()> hook);
+void ClearStartupHooks();
+// Runs the early hooks, loads build scene 0, runs the late hooks.
+void Boot();
+
+void Frame();
+// Frames until --frames is reached or the application quits; then shuts down.
+int Run();
+bool ShouldStop();
+bool IsLastFrame();  // true in the frame after which the loop stops
+void Shutdown();
+
+// Runs `fn` once after the current frame.
+void PostFrame(std::function<void()> fn);
+
+// The state dump: named sections added by the layers above.
+void AddDumpSection(std::string name, std::function<nlohmann::json()> section);
+nlohmann::json DumpState();
+bool WriteDumpState(const std::string& path);
+}  // namespace Engine
+
+}  // namespace eng

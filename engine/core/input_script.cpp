@@ -1,0 +1,122 @@
+#include "engine/core/input_script.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/flags.h"
+#include "engine/core/input.h"
+#include "engine/core/paths.h"
+
+namespace eng {
+namespace {
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
+  InputScript script;
+  int line_no = 0;
+  while (!text.empty()) {
+    size_t nl = text.find('\n');
+    std::string_view line = text.substr(0, nl);
+    text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
+    ++line_no;
+    auto w = Words(line);
+    if (w.empty() || w[0].starts_with('#')) continue;
+    auto fail = [&](const std::string& why) {
+      if (error) *error = "line " + std::to_string(line_no) + ": " + why;
+      return std::nullopt;
+    };
+    ScriptEvent e;
+    auto frame = ParseInteger(w[0]);
+    if (!frame || *frame < 1) return fail("the frame must be a whole number from 1");
+    e.frame = *frame;
+    if (w.size() < 2) return fail("an event name must follow the frame");
+    std::string_view kind = w[1];
+    if (kind == "down" || kind == "move" || kind == "up") {
+      e.kind = kind == "down" ? ScriptEvent::Kind::Down
+               : kind == "move" ? ScriptEvent::Kind::Move
+                                : ScriptEvent::Kind::Up;
+      if (w.size() < 4 || w.size() > 5) return fail(std::string(kind) + " needs X Y [FINGER]");
+      auto x = ParseNumber(w[2]), y = ParseNumber(w[3]);
+      if (!x || !y) return fail("X and Y must be numbers");
+      e.x = float(*x);
+      e.y = float(*y);
+      if (w.size() == 5) {
+        auto finger = ParseInteger(w[4]);
+        if (!finger || *finger < 0 || *finger > 9) return fail("FINGER must be 0 to 9");
+        e.finger = int(*finger);
+      }
+    } else if (kind == "key") {
+      if (w.size() != 3) return fail("key needs one key name");
+      if (Input::KeyFromName(w[2]) == 0) return fail("unknown key name: " + std::string(w[2]));
+      e.kind = ScriptEvent::Kind::Key;
+      e.key = w[2];
+    } else if (kind == "background" || kind == "foreground") {
+      if (w.size() != 2) return fail(std::string(kind) + " takes no arguments");
+      e.kind = kind == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
+    } else {
+      return fail("unknown event: " + std::string(kind));
+    }
+    script.events_.push_back(std::move(e));
+  }
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
+  auto text = Files::Read(path);
+  if (!text) {
+    if (error) *error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::string why;
+  auto script = Parse(*text, &why);
+  if (!script && error) *error = path + " " + why;
+  return script;
+}
+
+void InputScript::Feed(int64_t frame) {
+  while (next_ < events_.size() && events_[next_].frame <= frame) {
+    const ScriptEvent& e = events_[next_++];
+    if (e.frame < frame) continue;  // frames already gone by
+    switch (e.kind) {
+      case ScriptEvent::Kind::Down: Input::PushDown(e.finger, e.x, e.y); break;
+      case ScriptEvent::Kind::Move: Input::PushMove(e.finger, e.x, e.y); break;
+      case ScriptEvent::Kind::Up: Input::PushUp(e.finger, e.x, e.y); break;
+      case ScriptEvent::Kind::Key: Input::PushKey(Input::KeyFromName(e.key)); break;
+      case ScriptEvent::Kind::Background: Input::PushBackground(true); break;
+      case ScriptEvent::Kind::Foreground: Input::PushBackground(false); break;
+    }
+  }
+}
+
+std::string InputScript::Format(const ScriptEvent& e) {
+  char buf[96];
+  const char* names[] = {"down", "move", "up"};
+  switch (e.kind) {
+    case ScriptEvent::Kind::Down:
+    case ScriptEvent::Kind::Move:
+    case ScriptEvent::Kind::Up:
+      std::snprintf(buf, sizeof buf, "%lld %s %g %g %d", (long long)e.frame, names[int(e.kind)],
+                    double(e.x), double(e.y), e.finger);
+      return buf;
+    case ScriptEvent::Kind::Key: return std::to_string(e.frame) + " key " + e.key;
+    case ScriptEvent::Kind::Background: return std::to_string(e.frame) + " background";
+    case ScriptEvent::Kind::Foreground: return std::to_string(e.frame) + " foreground";
+  }
+  return {};
+}
+
+}  // namespace eng

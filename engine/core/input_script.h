@@ -1,0 +1,41 @@
+// Scripts of input events, one a line:
+//   FRAME down|move|up X Y [FINGER]   screen pixels, origin top left
+//   FRAME key NAME                    SDL key names (Escape, Space, F12)
+//   FRAME background | foreground     the system pauses or resumes the application
+// Frames count from 1; blank lines and lines starting with '#' are skipped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+struct ScriptEvent {
+  enum class Kind { Down, Move, Up, Key, Background, Foreground };
+  int64_t frame = 1;
+  Kind kind = Kind::Down;
+  float x = 0, y = 0;
+  int finger = 0;
+  std::string key;
+};
+
+class InputScript {
+ public:
+  // Parses the text; on failure `error` says which line and why.
+  static std::optional<InputScript> Parse(std::string_view text, std::string* error);
+  static std::optional<InputScript> Load(const std::string& path, std::string* error);
+
+  const std::vector<ScriptEvent>& events() const { return events_; }
+  // Pushes the events of `frame` into the engine's input.
+  void Feed(int64_t frame);
+  static std::string Format(const ScriptEvent& e);
+
+ private:
+  std::vector<ScriptEvent> events_;  // ordered by frame, file order within a frame
+  size_t next_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+// Where the program keeps its files: the persistent data folder and the cache folder
+// (XDG, one folder per product; --data-dir moves both), and small file helpers.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace eng::Paths {
+
+// Uses $XDG_DATA_HOME/<product> and $XDG_CACHE_HOME/<product> (with the usual
+// ~/.local/share and ~/.cache fallbacks), or <dir>/data and <dir>/cache when `data_dir`
+// is given. Both folders are created.
+void Init(std::string_view product, std::optional<std::string> data_dir = std::nullopt);
+const std::string& persistentDataPath();
+const std::string& temporaryCachePath();
+// The read-only assets folder shipped with the program.
+const std::string& assetsPath();
+void SetAssetsPath(std::string_view path);
+
+}  // namespace eng::Paths
+
+namespace eng::Files {
+
+bool Exists(const std::string& path);
+std::optional<std::string> Read(const std::string& path);
+// Writes through a temporary file and a rename, so a reader never sees half a file.
+bool Write(const std::string& path, std::string_view data);
+bool Delete(const std::string& path);
+bool MakeFolders(const std::string& path);
+
+}  // namespace eng::Files

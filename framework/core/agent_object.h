@@ -1,0 +1,71 @@
+// Single-instance framework services: components that live on the persistent service
+// host, created on first use. A second instance removes itself when created.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "engine/core/game_object.h"
+#include "framework/core/service_container.h"
+
+namespace Tesk {
+
+void LogAgentTemplateMissing(std::string_view type_name, std::string_view path);
+bool DestroyUnlessContainer(eng::Object* object, float delay);
+std::string ReadableTypeName(const std::type_info& type);
+
+template <class T>
+class AgentObject : public eng::Component {
+ public:
+  static T* Instance() { return agent_.get(); }
+
+  // Makes the agent on the container when there is none.
+  static void CheckAgent() {
+    if (!agent_) ServiceContainer::AddComponent<T>();
+  }
+  // Makes the agent from the template at `path`; false (and a warning) when there is none.
+  static bool CheckAgent(std::string_view path) {
+    if (agent_) return true;
+    if (!ServiceContainer::Instantiate(path)) {
+      LogAgentTemplateMissing(ReadableTypeName(typeid(T)), path);
+      return false;
+    }
+    return true;
+  }
+  static bool CheckUIAgent(std::string_view path, bool first = false) {
+    if (agent_) return true;
+    if (!ServiceContainer::InstantiateUI(path, first)) {
+      LogAgentTemplateMissing(ReadableTypeName(typeid(T)), path);
+      return false;
+    }
+    return true;
+  }
+  static void Destroy(eng::Object* obj, float delay = 0) { DestroyUnlessContainer(obj, delay); }
+
+ protected:
+  void Awake() final {
+    if (agent_ && agent_.get() != static_cast<T*>(this)) {
+      eng::Destroy(this);  // only the component: its object may hold other services
+      duplicate_ = true;
+      return;
+    }
+    agent_ = static_cast<T*>(this);
+    AgentAwake();
+  }
+  void OnDestroy() final {
+    if (duplicate_) return;
+    if (agent_.get() == static_cast<T*>(this)) agent_.reset();
+    AgentDestroy();
+  }
+  // What a derived agent does when it wakes as the one instance, and when it goes.
+  virtual void AgentAwake() {}
+  virtual void AgentDestroy() {}
+  bool isDuplicate() const { return duplicate_; }
+
+ private:
+  inline static eng::Handle<T> agent_;
+  bool duplicate_ = false;
+};
+
+}  // namespace Tesk

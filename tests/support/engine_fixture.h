@@ -1,0 +1,68 @@
+// A headless engine on a virtual clock for tests: no window, a temp data folder, and the
+// log captured instead of printed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+
+namespace test {
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fieldshot-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
+    std::filesystem::remove_all(dir_);
+    eng::log::SetConsole(false);
+    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
+      lines.push_back({level, std::string(line)});
+    });
+    eng::EngineOptions o;
+    o.window = false;
+    o.fixed_dt = 0.02;
+    o.seed = 1;
+    o.seed_set = true;
+    o.data_dir = dir_.string();
+    o.open_log_file = false;
+    Configure(o);
+    auto error = eng::Engine::Init(o);
+    ASSERT_FALSE(error) << *error;
+    eng::SceneManager::ClearRegistry();
+    eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
+  }
+  void TearDown() override {
+    eng::Engine::Shutdown();
+    eng::log::RemoveListener(listener_);
+    eng::log::SetConsole(true);
+    std::filesystem::remove_all(dir_);
+  }
+  virtual void Configure(eng::EngineOptions&) {}
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) eng::Engine::Frame();
+  }
+  // Lines logged at `level` that contain `text`.
+  int Logged(eng::log::Level level, std::string_view text) const {
+    int n = 0;
+    for (auto& l : lines)
+      if (l.first == level && l.second.find(text) != std::string::npos) ++n;
+    return n;
+  }
+  std::string dataDir() const { return dir_.string(); }
+
+  std::vector<std::pair<eng::log::Level, std::string>> lines;
+
+ private:
+  std::filesystem::path dir_;
+  int listener_ = 0;
+  inline static int counter_ = 0;
+};
+
+}  // namespace test
