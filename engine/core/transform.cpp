@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 
 namespace eng {
@@ -32,6 +34,15 @@ Vec3 ApplyInverse(const Transform::Matrix& m, Vec3 v) {
   return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, v.z - m.tz};
 }
 
+bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Placement values that are not finite would poison every child and body: refuse them.
+bool Refuse(const Transform& t, const char* what) {
+  log::Error(std::string("Transform of '") + t.gameObject()->name() + "' refused a " + what +
+             " that is not a finite number");
+  return true;
+}
+
 }  // namespace
 
 void Transform::MarkDirty() {
@@ -50,18 +61,21 @@ const Transform::Matrix& Transform::worldMatrix() const {
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
+  if (!Finite(p) && Refuse(*this, "position")) return;
   local_position_ = p;
   dirty_ = false;  // force the walk: children may be clean
   MarkDirty();
 }
 
 void Transform::SetLocalRotation(float degrees) {
+  if (!std::isfinite(degrees) && Refuse(*this, "rotation")) return;
   local_rotation_ = degrees;
   dirty_ = false;
   MarkDirty();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
+  if (!Finite(s) && Refuse(*this, "scale")) return;
   local_scale_ = s;
   dirty_ = false;
   MarkDirty();
@@ -73,6 +87,7 @@ Vec3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
+  if (!Finite(world) && Refuse(*this, "position")) return;
   SetLocalPosition(parent_ ? ApplyInverse(parent_->worldMatrix(), world) : world);
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/core/game_object.h"
@@ -195,4 +197,21 @@ TEST_F(Objects, ComponentDestroyedDuringUpdateDoesNotBreakTheWalk) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "OnDestroy"), 1);
 }
 
+}  // namespace
+
+namespace {
+TEST_F(Objects, NonFinitePlacementIsRefusedAndLeavesTheTransformAlone) {
+  auto* go = eng::GameObject::Create("a");
+  go->transform().SetLocalPosition({1, 2, 3});
+  go->transform().SetLocalScale({2, 2, 2});
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+  go->transform().SetPosition({nan, 0, 0});
+  go->transform().SetLocalPosition({0, inf, 0});
+  go->transform().SetLocalScale({nan, 1, 1});
+  go->transform().SetLocalRotation(inf);
+  EXPECT_EQ(go->transform().position(), (eng::Vec3{1, 2, 3}));
+  EXPECT_EQ(go->transform().localScale(), (eng::Vec3{2, 2, 2}));
+  EXPECT_EQ(go->transform().localRotation(), 0);
+  EXPECT_EQ(Logged(eng::log::Level::Error, "not a finite number"), 4);
+}
 }  // namespace
