@@ -1,6 +1,7 @@
 #include "engine/core/prefs.h"
 
 #include <bit>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -52,12 +53,17 @@ std::optional<Value> ReadInt(const Json& j) {
     if (j.get<uint64_t>() > uint64_t(INT_MAX)) return std::nullopt;
     return Value(int(j.get<uint64_t>()));
   }
-  if (!j.is_number_integer() || j.get<int64_t>() < INT_MIN) return std::nullopt;
+  if (!j.is_number_integer() || j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+    return std::nullopt;
   return Value(int(j.get<int64_t>()));
 }
 
 std::optional<Value> ReadFloat(const Json& j) {
-  if (j.is_number()) return Value(float(j.get<double>()));
+  if (j.is_number()) {
+    double d = j.get<double>();
+    if (std::abs(d) > FLT_MAX) return std::nullopt;
+    return Value(float(d));
+  }
   if (j == "nan") return Value(NAN);
   if (j == "inf") return Value(INFINITY);
   if (j == "-inf") return Value(-INFINITY);
@@ -218,6 +224,10 @@ const T* Find(std::string_view key) {
 
 void Open(const std::string& folder) {
   Close();
+  if (folder.empty()) {
+    log::Error("PlayerPrefs: no folder given; keeping the preferences in memory only");
+    return;
+  }
   Store& s = S();
   if (!Files::MakeFolders(folder)) log::Error("PlayerPrefs: cannot create the folder " + folder);
   s.folder = folder;
