@@ -41,6 +41,7 @@ struct State {
   std::chrono::steady_clock::time_point last_tick;
   bool sdl_video = false;
   bool initialised = false;
+  bool shutting_down = false;
 };
 
 State& S() {
@@ -311,6 +312,7 @@ void Shutdown() {
   State& s = S();
   if (!s.initialised) return;
   s.initialised = false;
+  s.shutting_down = true;
   // The snapshot shows the last frame, before quit handlers change anything.
   if (!s.options.dump_state.empty() && !WriteDumpState(s.options.dump_state))
     log::Error("cannot write the state dump to " + s.options.dump_state);
@@ -327,7 +329,10 @@ void Shutdown() {
   if (s.sdl_video) SDL_Quit();
   s.sdl_video = false;
   log::CloseFile();
+  s.shutting_down = false;
 }
+
+bool isShuttingDown() { return S().shutting_down; }
 
 void AddDumpSection(std::string name, std::function<nlohmann::json()> section) {
   auto& d = S().dump;

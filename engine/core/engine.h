@@ -72,6 +72,8 @@ int Run();
 bool ShouldStop();
 bool IsLastFrame();  // true in the frame after which the loop stops
 void Shutdown();
+// True while Shutdown destroys the world.
+bool isShuttingDown();
 
 // Runs `fn` once after the current frame.
 void PostFrame(std::function<void()> fn);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
 #include "framework/core/caught.h"
@@ -82,6 +83,14 @@ void NextFrameCall::Update() {
     }
   }
   q.buffer.clear();
+}
+
+void NextFrameCall::AgentDestroy() {
+  if (!eng::Engine::isShuttingDown()) return;  // queued calls wait for the next agent
+  Tesk::Queue& q = Q();
+  std::lock_guard guard(q.lock);
+  q.queue.clear();
+  q.pending.store(false);
 }
 
 }  // namespace Tesk
