@@ -1,0 +1,114 @@
+// Runs the fieldshot program as a user or a script would and checks what comes out.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunProgram(const std::string& args) {
+  std::string cmd = std::string(FIELDSHOT_PROGRAM) + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class Program : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("fieldshot-app-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Headless() const { return "--headless --fixed-dt 0.02 --data-dir " + Path("data"); }
+  void Write(const std::string& name, const std::string& text) const {
+    std::ofstream(Path(name)) << text;
+  }
+  fs::path dir;
+};
+
+TEST_F(Program, RunsHeadlessAndDumpsItsStateAndLastFrame) {
+  Result r = RunProgram(Headless() + " --frames 30 --seed 3 --size 640x360 --clock 2026-06-01T12:00 " +
+                 "--dump-state " + Path("state.json") + " --screenshot " + Path("shot.png"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("state.json"));
+  auto state = nlohmann::json::parse(in);
+  EXPECT_EQ(state["frame"], 30);
+  EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-4);
+  EXPECT_NEAR(state["unscaled_time"].get<double>(), 0.6, 1e-4);
+  EXPECT_EQ(state["time_scale"], 1.0);
+  EXPECT_EQ(state["scene"], "InitScene");
+  EXPECT_TRUE(state["objects"].is_number_integer());
+  EXPECT_EQ(state["local_time"], "2026-06-01T12:00:00");
+  ASSERT_TRUE(fs::exists(Path("shot.png")));
+  // A PNG of the screen size: the width and height sit in the IHDR chunk.
+  std::ifstream png(Path("shot.png"), std::ios::binary);
+  unsigned char head[24];
+  png.read(reinterpret_cast<char*>(head), 24);
+  EXPECT_EQ((head[16] << 24 | head[17] << 16 | head[18] << 8 | head[19]), 640);
+  EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 360);
+  // The log of the run went to the cache folder.
+  EXPECT_FALSE(fs::is_empty(Path("data/cache/logs")));
+}
+
+TEST_F(Program, BadInputEndsWithAClearMessageAndStatusTwo) {
+  Write("bad.txt", "1 down 10 10\n2 wiggle\n");
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--no-such-flag", "unknown flag"},
+      {"--frames ten", "--frames"},
+      {"--size 0x0", "--size"},
+      {"--clock yesterday", "--clock"},
+      {"--input " + Path("missing.txt"), "cannot read"},
+      {"--input " + Path("bad.txt"), "line 2"},
+  };
+  for (auto& c : cases) {
+    Result r = RunProgram(Headless() + " --frames 1 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+TEST_F(Program, HelpListsTheFlags) {
+  Result r = RunProgram("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* flag : {"--headless", "--frames", "--fixed-dt", "--seed", "--size", "--clock",
+                           "--input", "--dump-state", "--screenshot", "--data-dir"})
+    EXPECT_NE(r.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(Program, AScriptedRunPlaysThrough) {
+  Write("script.txt",
+        "# a tap, a drag, the back key, and a trip to the background\n"
+        "1 down 100 100\n2 up 100 100\n3 down 10.5 20.25 1\n4 move 30 40 1\n5 up 30 40 1\n"
+        "6 key Escape\n7 background\n9 foreground\n");
+  Result r = RunProgram(Headless() + " --frames 12 --input " + Path("script.txt") + " --dump-state " +
+                 Path("s.json"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("s.json"));
+  EXPECT_EQ(nlohmann::json::parse(in)["frame"], 12);
+}
+
+}  // namespace
