@@ -1,0 +1,48 @@
+#include "engine/audio/audio_clip.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_output.h"
+
+namespace eng {
+namespace {
+bool Supported(int channels, int frequency) {
+  return (channels == 1 || channels == 2) && frequency >= 1000 && frequency <= 192000;
+}
+}  // namespace
+
+AudioClipPtr AudioClip::Create(std::string_view name, std::span<const float> interleaved,
+                               int channels, int frequency) {
+  std::vector<int16_t> data(interleaved.size());
+  for (size_t i = 0; i < data.size(); ++i) {
+    float v = std::isfinite(interleaved[i]) ? std::clamp(interleaved[i], -1.f, 1.f) : 0.f;
+    data[i] = int16_t(std::lround(v * 32767.f));
+  }
+  return Create(name, std::move(data), channels, frequency);
+}
+
+AudioClipPtr AudioClip::Create(std::string_view name, std::vector<int16_t> interleaved,
+                               int channels, int frequency) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = name;
+  if (!Supported(channels, frequency) || interleaved.size() < size_t(channels)) return clip;
+  clip->channels_ = channels;
+  clip->frequency_ = frequency;
+  clip->frames_ = int(interleaved.size() / size_t(channels));
+  interleaved.resize(size_t(clip->frames_) * size_t(channels));
+  clip->data_ = std::move(interleaved);
+  return clip;
+}
+
+AudioClipPtr AudioClip::Empty(std::string_view name) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = name;
+  return clip;
+}
+
+AudioClip::~AudioClip() { AudioOutput::internal::ForgetBuffer(*this); }
+
+float AudioClip::length() const { return frames_ ? float(double(frames_) / frequency_) : 0.f; }
+
+}  // namespace eng

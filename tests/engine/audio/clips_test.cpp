@@ -1,0 +1,140 @@
+// Decoding sound files into clips: WAV and OGG written here with libsndfile, the assets
+// folder and the cache, whole folders, and the files that give empty clips.
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "audio_fixture.h"
+#include "engine/audio/audio_clips.h"
+#include "engine/core/paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A sine tone written as a sound file; returns the 16-bit samples as they were written.
+std::vector<int16_t> WriteTone(const std::string& path, int format, int channels, int rate,
+                               float seconds, float hz = 440) {
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = rate;
+  info.format = format;
+  SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+  EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
+  std::vector<int16_t> samples(size_t(seconds * float(rate)) * size_t(channels));
+  for (size_t i = 0; i < samples.size(); ++i)
+    samples[i] = int16_t(12000 * std::sin(2 * std::numbers::pi * hz * double(i / channels) / rate));
+  if (file) {
+    sf_writef_short(file, samples.data(), sf_count_t(samples.size() / channels));
+    sf_close(file);
+  }
+  return samples;
+}
+
+class ClipsTest : public test::AudioTest {
+ protected:
+  void SetUp() override {
+    AudioTest::SetUp();
+    folder = dataDir() + "/assets";
+    fs::create_directories(folder + "/Sounds");
+    saved_assets = eng::Paths::assetsPath();
+    eng::Paths::SetAssetsPath(folder);
+  }
+  void TearDown() override {
+    eng::AudioClips::Clear();
+    eng::Paths::SetAssetsPath(saved_assets);
+    AudioTest::TearDown();
+  }
+  std::string folder, saved_assets;
+};
+
+TEST_F(ClipsTest, AWavFileDecodesSampleForSample) {
+  auto written =
+      WriteTone(folder + "/Sounds/kick.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.5f);
+  auto clip = eng::AudioClips::Load("Sounds/kick.wav");
+  EXPECT_EQ(clip->name(), "kick");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_EQ(clip->samples(), 11025);
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  EXPECT_EQ(clip->data(), written);
+  // The same file by its absolute path is the same clip.
+  EXPECT_EQ(eng::AudioClips::Load(folder + "/Sounds/kick.wav"), clip);
+  EXPECT_EQ(eng::AudioClips::Load("Sounds/../Sounds/kick.wav"), clip);
+}
+
+TEST_F(ClipsTest, AnOggFileDecodesAndPlays) {
+  WriteTone(folder + "/Sounds/theme.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 1.0f, 500);
+  auto clip = eng::AudioClips::Load("Sounds/theme.ogg");
+  EXPECT_EQ(clip->name(), "theme");
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_NEAR(clip->length(), 1.0f, 0.01f);
+  EXPECT_NEAR(clip->samples(), 44100, 441);
+
+  auto* source = Source(clip);
+  source->Play();
+  Frames(20);
+  EXPECT_NEAR(source->time(), 0.4f, 0.001f);
+  EXPECT_NEAR(Pitch(2, 20), 500, 5);
+}
+
+TEST_F(ClipsTest, MissingAndUnreadableFilesGiveEmptyClips) {
+  std::ofstream(folder + "/Sounds/garbage.wav") << "this is not a sound file at all";
+  std::ofstream(folder + "/Sounds/zero.wav");
+  struct Case {
+    const char* path;
+    const char* logged;
+  };
+  for (Case c : {Case{"Sounds/missing.wav", "no sound file"},
+                 Case{"Sounds/garbage.wav", "cannot read sound"},
+                 Case{"Sounds/zero.wav", "cannot read sound"}}) {
+    SCOPED_TRACE(c.path);
+    lines.clear();
+    auto clip = eng::AudioClips::Load(c.path);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_TRUE(clip->empty());
+    EXPECT_EQ(clip->length(), 0);
+    EXPECT_EQ(clip->name(), fs::path(c.path).stem().string());
+    EXPECT_EQ(Logged(eng::log::Level::Error, c.logged), 1);
+    EXPECT_EQ(Logged(eng::log::Level::Error, c.path), 1) << "the line names the file";
+
+    auto* source = Source(clip);
+    source->Play();
+    Frames(1);
+    EXPECT_FALSE(source->isPlaying());
+  }
+}
+
+TEST_F(ClipsTest, AFolderLoadsItsSoundFilesByName) {
+  WriteTone(folder + "/Sounds/b_whistle.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 0.2f);
+  WriteTone(folder + "/Sounds/a_coin.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.1f);
+  std::ofstream(folder + "/Sounds/notes.txt") << "not a sound";
+  fs::create_directories(folder + "/Sounds/Nested");
+  WriteTone(folder + "/Sounds/Nested/c.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.1f);
+
+  auto clips = eng::AudioClips::LoadFolder("Sounds");
+  ASSERT_EQ(clips.size(), 2u);
+  EXPECT_EQ(clips[0]->name(), "a_coin");
+  EXPECT_EQ(clips[1]->name(), "b_whistle");
+  EXPECT_EQ(clips[0], eng::AudioClips::Load("Sounds/a_coin.wav"));
+
+  EXPECT_TRUE(eng::AudioClips::LoadFolder("NoSuchFolder").empty());
+  EXPECT_EQ(Logged(eng::log::Level::Error, "NoSuchFolder"), 1);
+}
+
+TEST(AudioClipTest, ClipsFromSamplesInMemory) {
+  std::vector<float> stereo(2 * 4800, 0.25f);
+  auto clip = eng::AudioClip::Create("beep", stereo, 2, 48000);
+  EXPECT_EQ(clip->samples(), 4800);
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  EXPECT_EQ(clip->data()[0], int16_t(std::lround(0.25 * 32767)));
+
+  EXPECT_TRUE(eng::AudioClip::Create("six", stereo, 6, 48000)->empty());
+  EXPECT_TRUE(eng::AudioClip::Create("slow", stereo, 1, 10)->empty());
+  EXPECT_TRUE(eng::AudioClip::Create("none", std::span<const float>(), 1, 48000)->empty());
+}
+
+}  // namespace
