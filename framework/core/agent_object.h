@@ -7,13 +7,13 @@
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
+#include "framework/core/catched_exception.h"
 #include "framework/core/service_container.h"
 
 namespace Tesk {
 
 void LogAgentTemplateMissing(std::string_view type_name, std::string_view path);
 bool DestroyUnlessContainer(eng::Object* object, float delay);
-std::string ReadableTypeName(const std::type_info& type);
 
 template <class T>
 class AgentObject : public eng::Component {
@@ -28,7 +28,7 @@ class AgentObject : public eng::Component {
   static bool CheckAgent(std::string_view path) {
     if (agent_) return true;
     if (!ServiceContainer::Instantiate(path)) {
-      LogAgentTemplateMissing(ReadableTypeName(typeid(T)), path);
+      LogAgentTemplateMissing(CatchedException::ClassName(typeid(T)), path);
       return false;
     }
     return true;
@@ -36,7 +36,7 @@ class AgentObject : public eng::Component {
   static bool CheckUIAgent(std::string_view path, bool first = false) {
     if (agent_) return true;
     if (!ServiceContainer::InstantiateUI(path, first)) {
-      LogAgentTemplateMissing(ReadableTypeName(typeid(T)), path);
+      LogAgentTemplateMissing(CatchedException::ClassName(typeid(T)), path);
       return false;
     }
     return true;

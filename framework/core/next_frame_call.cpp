@@ -8,7 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
-#include "framework/core/caught.h"
+#include "framework/core/catched_exception.h"
 
 namespace Tesk {
 namespace {
@@ -51,7 +51,7 @@ void NextFrameCall::Queue(Action action, bool once) {
       throw std::runtime_error("the next-frame agent can only be made on the main thread");
     CheckAgent();
   } catch (...) {
-    LogCaught("NextFrameCall");  // the action stays queued for the first drain
+    CatchedException::Log("NextFrameCall");  // the action stays queued for the first drain
   }
 }
 
@@ -79,7 +79,7 @@ void NextFrameCall::Update() {
     try {
       q.buffer[i]();
     } catch (...) {
-      LogCaught("NextFrameCall");
+      CatchedException::Log("NextFrameCall");
     }
   }
   q.buffer.clear();

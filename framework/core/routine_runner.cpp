@@ -1,7 +1,7 @@
 #include "framework/core/routine_runner.h"
 
 #include "engine/core/time.h"
-#include "framework/core/caught.h"
+#include "framework/core/catched_exception.h"
 
 namespace Tesk {
 namespace {
@@ -51,7 +51,7 @@ bool RoutineRunner::Wait::MoveNext() {
     try {
       callback();
     } catch (...) {
-      LogCaught("RoutineRunner");
+      CatchedException::Log("RoutineRunner");
     }
   }
   if (!repeating) return false;

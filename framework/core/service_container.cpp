@@ -1,10 +1,5 @@
 #include "framework/core/service_container.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
-
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
 #include "framework/core/agent_object.h"
@@ -50,16 +45,6 @@ bool DestroyUnlessContainer(eng::Object* object, float delay) {
   }
   eng::Destroy(object, delay);
   return true;
-}
-
-std::string ReadableTypeName(const std::type_info& type) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(
-      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
-  std::string full = status == 0 && name ? name.get() : type.name();
-  // The class name alone, as the log lines show it.
-  size_t colon = full.rfind("::");
-  return colon == std::string::npos ? full : full.substr(colon + 2);
 }
 
 }  // namespace Tesk
