@@ -70,8 +70,35 @@ bool OpenURL(std::string_view url) {
   return true;
 }
 
-bool isDesktop() { return true; }
-bool isAndroid() { return false; }
+namespace {
+RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
+constexpr std::pair<RuntimePlatform, std::string_view> kPlatformNames[] = {
+    {RuntimePlatform::LinuxPlayer, "linux"},     {RuntimePlatform::Android, "android"},
+    {RuntimePlatform::IPhonePlayer, "ios"},      {RuntimePlatform::WindowsPlayer, "windows"},
+    {RuntimePlatform::OSXPlayer, "macos"},
+};
+}  // namespace
+
+RuntimePlatform platform() { return g_platform; }
+void SetPlatform(RuntimePlatform p) { g_platform = p; }
+std::optional<RuntimePlatform> ParsePlatform(std::string_view name) {
+  for (auto& [p, n] : kPlatformNames)
+    if (n == name) return p;
+  return std::nullopt;
+}
+std::string_view PlatformName(RuntimePlatform p) {
+  for (auto& [q, n] : kPlatformNames)
+    if (q == p) return n;
+  return "linux";
+}
+bool isDesktop() {
+  return g_platform == RuntimePlatform::LinuxPlayer || g_platform == RuntimePlatform::WindowsPlayer ||
+         g_platform == RuntimePlatform::OSXPlayer;
+}
+bool isAndroid() { return g_platform == RuntimePlatform::Android; }
+bool isMobilePlatform() {
+  return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
+}
 bool isEditor() { return false; }
 bool isDevelopmentBuild() {
 #ifdef FIELDSHOT_DEVELOPMENT_BUILD

@@ -1,6 +1,7 @@
 // Application services: quitting, links, platform facts, the screen and the network.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@ namespace eng {
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// The platform the program runs as. Desktop Linux is the real one; tests and --platform
+// may stand it in for another so the other platform's code paths run here too.
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
 
 struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom left
@@ -23,8 +28,14 @@ bool quitRequested();
 bool OpenURL(std::string_view url);
 bool IsAllowedUrl(std::string_view url);
 
+RuntimePlatform platform();
+void SetPlatform(RuntimePlatform platform);  // --platform and tests
+// "linux", "android", "ios", "windows", "macos"; nullopt for another name.
+std::optional<RuntimePlatform> ParsePlatform(std::string_view name);
+std::string_view PlatformName(RuntimePlatform platform);
 bool isDesktop();
 bool isAndroid();
+bool isMobilePlatform();
 bool isEditor();
 bool isDevelopmentBuild();
 bool isHeadless();

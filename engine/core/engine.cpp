@@ -169,6 +169,13 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
   p.Add("--data-dir", "DIR", "keep stored state and cache under DIR",
         [&o](std::string_view v) { o.data_dir = v; return std::string(); });
   p.AddSwitch("--offline", "the network counts as unreachable", [&o] { o.offline = true; });
+  p.Add("--platform", "NAME", "run as another platform: linux (default), android, ios, windows, macos",
+        [&o](std::string_view v) -> std::string {
+          auto platform = Application::ParsePlatform(v);
+          if (!platform) return "expected linux, android, ios, windows or macos";
+          o.platform = *platform;
+          return {};
+        });
 }
 
 namespace Engine {
@@ -191,6 +198,7 @@ std::optional<std::string> Init(const EngineOptions& o) {
   }
   Application::SetHeadless(o.headless);
   Application::SetOffline(o.offline);
+  Application::SetPlatform(o.platform);
   Application::ResetQuit();
   Screen::SetSize(o.width, o.height);
   Time::internal::Reset();
@@ -354,6 +362,7 @@ nlohmann::json DumpState() {
   j["scene"] = active ? active->name() : "";
   j["objects"] = World::GameObjectCount();
   j["local_time"] = Clock::LocalNow().ToString();
+  j["platform"] = Application::PlatformName(Application::platform());
   for (auto& [name, fn] : S().dump) {
     try {
       j[name] = fn();

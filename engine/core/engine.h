@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/application.h"
 #include "engine/core/clock.h"
 
 namespace eng {
@@ -30,6 +31,7 @@ struct EngineOptions {
   std::optional<DateTime> clock;
   std::string input_file, dump_state, screenshot, data_dir;
   bool offline = false;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool window = true;     // false: no SDL video at all (tests)
   bool open_log_file = true;
 };
