@@ -3,20 +3,29 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/render/atlas.h"
+#include "engine/render/scene_renderer.h"
 
 namespace eng {
 namespace {
 Window* g_window = nullptr;
-}
+constexpr int kMaxCaptureScale = 8;
+}  // namespace
 
 Window* Window::Get() { return g_window; }
 
 Window* Window::Open(const std::string& title) {
   if (g_window) return g_window;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (Application::isHeadless()) flags |= SDL_WINDOW_HIDDEN;
+  if (Application::isHeadless()) {
+    flags |= SDL_WINDOW_HIDDEN;
+    // The software renderer's frame stays in memory: no GL driver is loaded to show it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    Screen::width(), Screen::height(), flags);
   if (!w) {
@@ -26,7 +35,8 @@ Window* Window::Open(const std::string& title) {
   auto* win = new Window();
   win->window_ = w;
   if (!Application::isHeadless())
-    win->renderer_ = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    win->renderer_ =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   win->accelerated_ = win->renderer_ != nullptr;
   if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
   if (!win->renderer_) {
@@ -35,7 +45,9 @@ Window* Window::Open(const std::string& title) {
     delete win;
     return nullptr;
   }
-  SDL_RenderSetLogicalSize(win->renderer_, Screen::width(), Screen::height());
+  win->logical_w_ = Screen::width();
+  win->logical_h_ = Screen::height();
+  SDL_RenderSetLogicalSize(win->renderer_, win->logical_w_, win->logical_h_);
   g_window = win;
   Engine::AddSystem(win);
   return win;
@@ -52,13 +64,11 @@ void Window::RemoveDrawer(int id) {
 
 void Window::RequestCapture(std::string path, int scale) {
   capture_path_ = std::move(path);
-  capture_scale_ = scale < 1 ? 1 : scale;
+  capture_scale_ = std::clamp(scale, 1, kMaxCaptureScale);
 }
 
 void Window::DrawFrame() {
-  SDL_SetRenderDrawColor(renderer_, Uint8(clearColor.r * 255), Uint8(clearColor.g * 255),
-                         Uint8(clearColor.b * 255), 255);
-  SDL_RenderClear(renderer_);
+  SceneRenderer::Draw(renderer_, Screen::width(), Screen::height(), clearColor);
   for (size_t i = 0; i < drawers_.size(); ++i) {
     try {
       drawers_[i].second();
@@ -68,32 +78,75 @@ void Window::DrawFrame() {
   }
 }
 
-bool Window::CaptureNow(const std::string& path) {
+SurfacePtr Window::ReadBackBuffer() {
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                 surface->pitch) == 0 &&
-            IMG_SavePNG(surface, path.c_str()) == 0;
-  SDL_FreeSurface(surface);
-  if (!ok) log::Error("cannot write the screenshot " + path + ": " + SDL_GetError());
-  return ok;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return nullptr;
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+  if (surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                      surface->pitch) != 0)
+    surface.reset();
+  if (!surface) log::Error(std::string("cannot read the frame: ") + SDL_GetError());
+  return surface;
+}
+
+SurfacePtr Window::CaptureSurface(int scale) {
+  scale = std::clamp(scale, 1, kMaxCaptureScale);
+  int w = Screen::width() * scale, h = Screen::height() * scale;
+  SDL_Texture* target =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!target) {
+    log::Error("cannot capture at " + std::to_string(w) + "x" + std::to_string(h) + ": " +
+               SDL_GetError());
+    return nullptr;
+  }
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  SurfacePtr surface;
+  if (SDL_SetRenderTarget(renderer_, target) == 0) {
+    SDL_RenderSetScale(renderer_, float(scale), float(scale));
+    DrawFrame();
+    surface.reset(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (surface && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                        surface->pitch) != 0)
+      surface.reset();
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  if (!surface) log::Error(std::string("cannot capture the frame: ") + SDL_GetError());
+  SDL_DestroyTexture(target);
+  return surface;
+}
+
+bool Window::Save(SDL_Surface* surface, const std::string& path) {
+  if (surface && IMG_SavePNG(surface, path.c_str()) == 0) return true;
+  log::Error("cannot write the screenshot " + path + ": " + SDL_GetError());
+  return false;
+}
+
+bool Window::CaptureNow(const std::string& path, int scale) {
+  SurfacePtr surface = CaptureSurface(scale);
+  return Save(surface.get(), path);
 }
 
 void Window::Render() {
+  if (logical_w_ != Screen::width() || logical_h_ != Screen::height()) {
+    logical_w_ = Screen::width();
+    logical_h_ = Screen::height();
+    SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  }
   DrawFrame();
   const std::string& shot = Engine::options().screenshot;
   if (!capture_path_.empty()) {
-    CaptureNow(capture_path_);
+    // The frame as drawn, or drawn once more on a larger target.
+    SurfacePtr surface = capture_scale_ == 1 ? ReadBackBuffer() : CaptureSurface(capture_scale_);
+    Save(surface.get(), capture_path_);
     capture_path_.clear();
   } else if (!shot.empty() && Engine::IsLastFrame()) {
-    CaptureNow(shot);
+    Save(ReadBackBuffer().get(), shot);
   }
   SDL_RenderPresent(renderer_);
 }
 
 void Window::Shutdown() {
+  Atlas::ReleaseTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;

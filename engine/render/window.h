@@ -1,12 +1,19 @@
 // The program's window and its SDL renderer (accelerated where available, software as
 // the fallback), the drawing phase of the frame and screen capture to PNG.
+//
+// A frame draws the scene camera by camera (SceneRenderer), then the drawers in the order
+// they were added (screen-space layers such as canvases and overlays), in screen pixels with
+// the origin at the top left.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/render/image_decoder.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -22,15 +29,20 @@ class Window final : public EngineSystem {
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* sdl() const { return window_; }
   bool accelerated() const { return accelerated_; }
+  // Shown where no camera clears the screen.
   Color clearColor = {0.f, 0.f, 0.f, 1.f};
 
-  // Draw callbacks in the order added; the layers above add theirs.
+  // Draw callbacks in the order added, after the scene's cameras. A capture at more than the
+  // screen size draws the frame once more, so a drawer must only draw.
   int AddDrawer(std::function<void()> draw);
   void RemoveDrawer(int id);
 
-  // Captures the next drawn frame at `scale` times the screen size.
+  // Captures the next drawn frame to a PNG at `scale` times the screen size (1 to 8).
   void RequestCapture(std::string path, int scale = 1);
-  bool CaptureNow(const std::string& path);
+  // Draws the current state once more at `scale` times the screen size and writes it.
+  bool CaptureNow(const std::string& path, int scale = 1);
+  // The same drawing as RGBA32 pixels; null (and a log line) on failure.
+  SurfacePtr CaptureSurface(int scale = 1);
 
   void Render() override;
   void Shutdown() override;
@@ -38,9 +50,12 @@ class Window final : public EngineSystem {
  private:
   Window() = default;
   void DrawFrame();
+  SurfacePtr ReadBackBuffer();
+  bool Save(SDL_Surface* surface, const std::string& path);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
+  int logical_w_ = 0, logical_h_ = 0;
   std::vector<std::pair<int, std::function<void()>>> drawers_;
   int next_drawer_ = 1;
   std::string capture_path_;

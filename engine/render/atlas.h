@@ -1,0 +1,73 @@
+// Sprite atlases: decoded images packed onto large pages, so that sprites of one page draw
+// in one batch. A page keeps its pixels and uploads them to a texture when first drawn.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace eng {
+
+// Places rectangles on shelves: rows as tall as their first rectangle, filled left to right.
+class ShelfPacker {
+ public:
+  ShelfPacker(int width, int height) : width_(width), height_(height) {}
+  // The top-left corner for a w × h rectangle in pixels; false when it does not fit.
+  bool Insert(int w, int h, int* x, int* y);
+
+ private:
+  struct Shelf {
+    int y, height, used;
+  };
+  int width_, height_, bottom_ = 0;
+  std::vector<Shelf> shelves_;
+};
+
+class AtlasPage {
+ public:
+  AtlasPage(int width, int height, bool shared);
+  ~AtlasPage();
+  AtlasPage(const AtlasPage&) = delete;
+  AtlasPage& operator=(const AtlasPage&) = delete;
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The page's texture on `renderer`, made or brought up to date on the way; null on failure.
+  SDL_Texture* Texture(SDL_Renderer* renderer);
+  void ReleaseTexture();
+
+ private:
+  friend struct AtlasAccess;
+  int width_, height_;
+  bool shared_;  // false: a page made for one image too large for the shared pages
+  ShelfPacker packer_;
+  SDL_Surface* pixels_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Renderer* owner_ = nullptr;
+  SDL_Rect dirty_{0, 0, 0, 0};  // pixels not yet uploaded
+  bool failed_ = false;         // the texture could not be made: logged once
+};
+
+namespace Atlas {
+
+struct Placement {
+  AtlasPage* page = nullptr;
+  SDL_Rect rect{0, 0, 0, 0};  // the image's pixels on the page
+};
+
+// Copies an RGBA32 image onto the first shared page with room, inside a one-pixel border of
+// its own edge pixels (so filtering at the edges does not bleed in neighbours); an image
+// larger than a page gets a page of its own.
+Placement Add(const SDL_Surface* rgba);
+
+void SetPageSize(int pixels);  // pages made from now on; 2048 by default
+int pageSize();
+int pageCount();
+// Frees every page's texture (before the renderer goes); pages upload again when drawn.
+void ReleaseTextures();
+// Frees every page: sprites placed so far must not be drawn again.
+void Clear();
+
+}  // namespace Atlas
+
+}  // namespace eng

@@ -1,0 +1,34 @@
+// Turns PNG and SVG bytes into RGBA32 pixels; SVG is rasterised at a chosen scale.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+struct DecodedImage {
+  SurfacePtr pixels;  // RGBA32; null when the bytes are no image
+  Vec2 authoredSize;  // pixels as drawn: an SVG's own size, a PNG's pixel size
+  std::string error;
+};
+
+bool LooksLikeSvg(std::string_view bytes);
+// `svg_scale` is how many pixels an SVG gets per authored pixel; PNG keeps its pixels.
+DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale);
+// The size an SVG gives itself in its root width/height (or viewBox), when in pixels. False
+// too for other units; for markup that is not a well-formed SVG document, `malformed` says why.
+bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed = nullptr);
+// The stand-in for an image that cannot be loaded: a magenta and black checker.
+SurfacePtr CheckerImage(int size, int cell);
+
+}  // namespace eng

@@ -1,0 +1,62 @@
+#include "engine/render/renderer.h"
+
+#include <SDL.h>
+
+#include "engine/core/log.h"
+#include "engine/render/sorting_layers.h"
+
+namespace eng {
+namespace {
+
+struct Registry {
+  std::vector<Renderer*> all;
+  uint32_t next_serial = 1;
+};
+
+Registry& R() {
+  static Registry* r = new Registry();
+  return *r;
+}
+
+}  // namespace
+
+Transform::Matrix Concat(const Transform::Matrix& p, const Transform::Matrix& l) {
+  return {p.a * l.a + p.c * l.b,
+          p.b * l.a + p.d * l.b,
+          p.a * l.c + p.c * l.d,
+          p.b * l.c + p.d * l.d,
+          p.a * l.tx + p.c * l.ty + p.tx,
+          p.b * l.tx + p.d * l.ty + p.ty,
+          p.tz + l.tz};
+}
+
+SDL_Color ToSdlColor(Color c) {
+  auto byte = [](float v) { return Uint8(mathf::Clamp01(v) * 255.f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+Renderer::Renderer() : serial_(R().next_serial++), registry_index_(R().all.size()) {
+  R().all.push_back(this);
+}
+
+Renderer::~Renderer() {
+  auto& all = R().all;
+  all[registry_index_] = all.back();
+  all[registry_index_]->registry_index_ = registry_index_;
+  all.pop_back();
+}
+
+const std::vector<Renderer*>& Renderer::all() { return R().all; }
+
+std::string Renderer::sortingLayerName() const { return SortingLayers::IDToName(sortingLayerID); }
+
+void Renderer::set_sortingLayerName(std::string_view name) {
+  int id = SortingLayers::NameToID(name);
+  if (id < 0) {
+    log::Warning("no sorting layer is named '" + std::string(name) + "'");
+    return;
+  }
+  sortingLayerID = id;
+}
+
+}  // namespace eng

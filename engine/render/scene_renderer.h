@@ -1,0 +1,24 @@
+// Draws the scene: camera by camera from the lowest depth, each showing the renderers on its
+// culling layers in draw order (see RenderOrder), lit by the scene lights.
+#pragma once
+
+#include <SDL.h>
+
+#include "engine/core/math.h"
+#include "engine/render/sprite_batch.h"
+
+namespace eng::SceneRenderer {
+
+// Draws onto the renderer's current target, whose drawing area is width × height pixels.
+// Clears to `clear` first unless the first camera clears to its own colour.
+void Draw(SDL_Renderer* renderer, int width, int height, Color clear);
+
+// The batch the scene draws with; drawers after the scene may use it too.
+SpriteBatch& batch();
+
+struct Stats {
+  int cameras = 0, renderers = 0, quads = 0, drawCalls = 0;
+};
+const Stats& lastFrame();
+
+}  // namespace eng::SceneRenderer

@@ -1,0 +1,88 @@
+// Sprites: regions of atlas pages with a size in world units and a pivot, loaded from the
+// assets folder (SVG or PNG) and cached by path. SVG art is rasterised at a pixel density that
+// follows the screen height, so it stays sharp at any window size; its size in world units
+// does not change with the density.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/atlas.h"
+#include "engine/render/geometry.h"
+
+namespace eng {
+
+struct SpriteOptions {
+  float pixelsPerUnit = 100;  // authored pixels per world unit
+  Vec2 pivot{0.5f, 0.5f};     // the origin, as a fraction of the size from the bottom left
+};
+
+class Sprite {
+ public:
+  Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
+         Atlas::Placement placement, bool placeholder);
+
+  const std::string& name() const { return name_; }
+  Rect rect() const { return {0, 0, authored_.x, authored_.y}; }  // authored pixels
+  float pixelsPerUnit() const { return pixels_per_unit_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 size() const { return authored_ / pixels_per_unit_; }  // world units
+  // The box around the object's origin before its transform, in world units.
+  Bounds localBounds() const;
+  // Stands in for an image that could not be loaded.
+  bool isPlaceholder() const { return placeholder_; }
+
+  // The drawing side: the page texture on `renderer` and the region's texture coordinates
+  // (v grows downwards, as in the image).
+  SDL_Texture* Texture(SDL_Renderer* renderer) const {
+    return page_ ? page_->Texture(renderer) : nullptr;
+  }
+  const AtlasPage* page() const { return page_; }
+  const SDL_Rect& textureRect() const { return texture_rect_; }
+  float u0() const { return u0_; }
+  float v0() const { return v0_; }
+  float u1() const { return u1_; }
+  float v1() const { return v1_; }
+
+ private:
+  std::string name_;
+  Vec2 authored_;
+  float pixels_per_unit_;
+  Vec2 pivot_;
+  AtlasPage* page_;
+  SDL_Rect texture_rect_;
+  float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
+  bool placeholder_;
+};
+
+namespace Sprites {
+
+// A sprite from a file, relative to the assets folder unless absolute; cached by path, and
+// the first load's options stay. A missing or broken file logs an error and gives a
+// placeholder sprite (cached too, so the error is logged once).
+const Sprite* Load(std::string_view path, const SpriteOptions& options = {});
+// Every .svg and .png file directly in a folder (relative to the assets folder unless
+// absolute), ordered by file name.
+std::vector<const Sprite*> LoadFolder(std::string_view folder, const SpriteOptions& options = {});
+// A new sprite from PNG or SVG bytes (not cached); a placeholder when they are no image.
+const Sprite* FromMemory(std::string_view name, std::string_view bytes,
+                         const SpriteOptions& options = {});
+
+// The screen height, in output pixels, at which SVG art is rasterised one to one (720 by
+// default); sprites loaded later use the new density.
+void SetReferenceHeight(float pixels);
+float referenceHeight();
+// Output pixels per authored SVG pixel for sprites loaded now.
+float rasterScale();
+
+int loadedCount();
+// Forgets every sprite and atlas page: no sprite loaded before may be used after.
+void Clear();
+
+}  // namespace Sprites
+
+}  // namespace eng

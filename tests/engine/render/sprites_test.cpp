@@ -1,0 +1,129 @@
+// Loading sprites, their atlas pages and batches, and placeholders for images that fail.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "engine/render/atlas.h"
+#include "engine/render/image_decoder.h"
+#include "engine/render/scene_renderer.h"
+#include "render_fixture.h"
+
+namespace {
+
+using SpritesTest = test::RenderTest;
+using test::Rgb;
+
+TEST_F(SpritesTest, LoadsByPathOnceAndWholeFolders) {
+  WriteAsset("art/ball.svg", test::SolidSvg(50, 30, "#00ff00"));
+  WriteAsset("art/can.png", test::TwoColourPng(8, 6, {1, 2, 3, 255}, {4, 5, 6, 255}));
+  WriteAsset("art/notes.txt", "not art");
+  const eng::Sprite* ball = eng::Sprites::Load("art/ball.svg");
+  EXPECT_EQ(eng::Sprites::Load("art/ball.svg"), ball);
+  EXPECT_EQ(eng::Sprites::Load(assets + "/art/ball.svg"), ball);  // the same file, absolute
+  EXPECT_FALSE(ball->isPlaceholder());
+  EXPECT_EQ(ball->name(), "ball");
+  EXPECT_EQ(ball->rect(), (eng::Rect{0, 0, 50, 30}));
+  EXPECT_FLOAT_EQ(ball->size().x, 0.5f);  // 100 pixels a unit by default
+
+  auto folder = eng::Sprites::LoadFolder("art");
+  ASSERT_EQ(folder.size(), 2u);
+  EXPECT_EQ(folder[0], ball);
+  EXPECT_EQ(folder[1]->name(), "can");
+  EXPECT_EQ(folder[1]->textureRect().w, 8);
+}
+
+TEST_F(SpritesTest, SvgIsRasterisedForTheScreenAndKeepsItsWorldSize) {
+  eng::Sprites::SetReferenceHeight(kHeight / 2.f);  // the screen is twice the reference
+  ASSERT_FLOAT_EQ(eng::Sprites::rasterScale(), 2);
+  const auto* svg = eng::Sprites::FromMemory("svg", test::SolidSvg(30, 10, "#fff"));
+  EXPECT_EQ(svg->textureRect().w, 60);
+  EXPECT_EQ(svg->textureRect().h, 20);
+  EXPECT_FLOAT_EQ(svg->size().x, 0.3f);
+  // A PNG keeps its pixels.
+  const auto* png = eng::Sprites::FromMemory("png", test::TwoColourPng(30, 10, {}, {}));
+  EXPECT_EQ(png->textureRect().w, 30);
+
+  // Sizes from the view box, with or without units of pixels.
+  eng::Vec2 size;
+  ASSERT_TRUE(eng::SvgAuthoredSize("<svg viewBox='0 0 12 34'/>", &size));
+  EXPECT_EQ(size, eng::Vec2(12, 34));
+  ASSERT_TRUE(eng::SvgAuthoredSize("<svg width='40px' viewBox='0,0,12,34'/>", &size));
+  EXPECT_EQ(size, eng::Vec2(40, 34));
+  EXPECT_FALSE(eng::SvgAuthoredSize("<svg width='4cm' height='2cm'/>", &size));
+}
+
+TEST_F(SpritesTest, MissingAndBrokenImagesGiveAVisiblePlaceholder) {
+  WriteAsset("art/broken.png", "\x89PNG\r\n\x1a\n this is not the rest of a PNG");
+  WriteAsset("art/broken.svg", "<svg width='10' height='10'><rect");
+  WriteAsset("art/empty.svg", "");
+  WriteAsset("art/huge.svg", test::SolidSvg(100000, 10, "#fff"));
+  for (const char* path :
+       {"art/missing.svg", "art/broken.png", "art/broken.svg", "art/empty.svg", "art/huge.svg"}) {
+    const eng::Sprite* s = eng::Sprites::Load(path);
+    ASSERT_NE(s, nullptr) << path;
+    EXPECT_TRUE(s->isPlaceholder()) << path;
+    EXPECT_EQ(Logged(eng::log::Level::Error, path), 1) << path;
+    eng::Sprites::Load(path);  // cached: not logged again
+    EXPECT_EQ(Logged(eng::log::Level::Error, path), 1) << path;
+  }
+  const eng::Sprite* junk = eng::Sprites::FromMemory("junk", "neither PNG nor SVG", {10});
+  EXPECT_TRUE(junk->isPlaceholder());
+
+  // Magenta and black in 8-pixel cells, 64 × 64 authored pixels, magenta at the top left.
+  AddCamera();
+  AddSprite(junk, {});
+  EXPECT_THAT(PixelAt(50, 90), Rgb(255, 0, 255));
+  EXPECT_THAT(PixelAt(58, 90), Rgb(0, 0, 0));
+  EXPECT_THAT(PixelAt(58, 82), Rgb(255, 0, 255));
+}
+
+TEST_F(SpritesTest, SmallSpritesShareAPageAndDrawInOneBatch) {
+  AddCamera();
+  std::vector<const eng::Sprite*> sprites;
+  for (int i = 0; i < 50; ++i) {
+    std::string fill = i % 2 ? "#ff0000" : "#00ff00";
+    sprites.push_back(Solid(("s" + std::to_string(i)).c_str(), 8 + i % 5, 8, fill.c_str()));
+    AddSprite(sprites.back(), {float(i % 10) - 5, float(i / 10) - 2, 0});
+  }
+  EXPECT_EQ(eng::Atlas::pageCount(), 1);
+  for (auto* s : sprites) EXPECT_EQ(s->page(), sprites[0]->page());
+  window->CaptureSurface(1);
+  EXPECT_EQ(eng::SceneRenderer::lastFrame().quads, 50);
+  EXPECT_EQ(eng::SceneRenderer::lastFrame().drawCalls, 1);
+}
+
+TEST_F(SpritesTest, AnImageLargerThanAPageGetsItsOwn) {
+  eng::Atlas::SetPageSize(64);
+  const auto* small = Solid("small", 20, 20, "#ff0000");
+  const auto* big = Solid("big", 100, 30, "#00ff00");
+  const auto* after = Solid("after", 20, 20, "#0000ff");
+  EXPECT_NE(big->page(), small->page());
+  EXPECT_EQ(big->page()->width(), 102);     // the image and its border
+  EXPECT_EQ(after->page(), small->page());  // the shared page still takes small ones
+
+  AddCamera();
+  AddSprite(big, {});
+  EXPECT_THAT(PixelAt(80, 60), Rgb(0, 255, 0));
+}
+
+TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {
+  eng::ShelfPacker packer(256, 256);
+  std::mt19937 random(7);
+  std::vector<SDL_Rect> placed;
+  int area = 0;
+  for (int i = 0; i < 400; ++i) {
+    int w = 4 + int(random() % 40), h = 4 + int(random() % 40), x, y;
+    if (!packer.Insert(w, h, &x, &y)) continue;
+    SDL_Rect r{x, y, w, h};
+    EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= 256 && y + h <= 256);
+    for (auto& other : placed) EXPECT_FALSE(SDL_HasIntersection(&r, &other));
+    placed.push_back(r);
+    area += w * h;
+  }
+  EXPECT_GT(area, 256 * 256 / 2);  // shelves waste some room, not most of it
+  int x, y;
+  EXPECT_FALSE(packer.Insert(257, 1, &x, &y));
+  EXPECT_FALSE(packer.Insert(0, 5, &x, &y));
+}
+
+}  // namespace
