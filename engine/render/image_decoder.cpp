@@ -44,7 +44,8 @@ bool LooksLikeSvg(std::string_view bytes) {
   return bytes.substr(0, 4096).find("<svg") != std::string_view::npos;
 }
 
-bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed) {
+bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed,
+                     std::optional<Vec2>* origin) {
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal);
   pugi::xml_node svg = doc.child("svg");
@@ -67,6 +68,7 @@ bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed)
     }
     box_w = v[2];
     box_h = v[3];
+    if (origin && box_w > 0 && box_h > 0) *origin = Vec2{-v[0] / box_w, (box_h + v[1]) / box_h};
   }
   float w = box_w, h = box_h;
   if (auto a = svg.attribute("width"); a && !PixelLength(a.value(), &w)) return false;
@@ -84,7 +86,7 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
   }
   if (svg) {
     Vec2 authored;
-    if (!SvgAuthoredSize(bytes, &authored, &out.error)) {
+    if (!SvgAuthoredSize(bytes, &authored, &out.error, &out.svgOrigin)) {
       if (!out.error.empty()) return out;
       // A size we cannot read ahead (other units): let the loader tell it.
       SurfacePtr natural(RasteriseSvg(bytes, 0, 0));

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,8 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 struct DecodedImage {
   SurfacePtr pixels;  // RGBA32; null when the bytes are no image
   Vec2 authoredSize;  // pixels as drawn: an SVG's own size, a PNG's pixel size
+  // Where an SVG's viewBox puts the point (0, 0), as a fraction from the bottom left.
+  std::optional<Vec2> svgOrigin;
   std::string error;
 };
 
@@ -27,7 +30,8 @@ bool LooksLikeSvg(std::string_view bytes);
 DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale);
 // The size an SVG gives itself in its root width/height (or viewBox), when in pixels. False
 // too for other units; for markup that is not a well-formed SVG document, `malformed` says why.
-bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed = nullptr);
+bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed = nullptr,
+                     std::optional<Vec2>* origin = nullptr);
 // The stand-in for an image that cannot be loaded: a magenta and black checker.
 SurfacePtr CheckerImage(int size, int cell);
 

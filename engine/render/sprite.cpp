@@ -90,8 +90,9 @@ const Sprite* Decode(std::string name, std::string_view bytes, bool svg,
     return MakePlaceholder(std::move(name), options);
   }
   Atlas::Placement placed = Atlas::Add(image.pixels.get());
-  return Keep(
-      std::make_unique<Sprite>(std::move(name), image.authoredSize, options, placed, false));
+  SpriteOptions used = options;
+  if (options.pivotFromSvgOrigin && image.svgOrigin) used.pivot = *image.svgOrigin;
+  return Keep(std::make_unique<Sprite>(std::move(name), image.authoredSize, used, placed, false));
 }
 
 std::string Stem(std::string_view path) { return std::filesystem::path(path).stem().string(); }

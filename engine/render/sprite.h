@@ -19,6 +19,8 @@ namespace eng {
 struct SpriteOptions {
   float pixelsPerUnit = 100;  // authored pixels per world unit
   Vec2 pivot{0.5f, 0.5f};     // the origin, as a fraction of the size from the bottom left
+  // For an SVG with a viewBox, its point (0, 0) is the pivot: our art places each pivot so.
+  bool pivotFromSvgOrigin = true;
 };
 
 class Sprite {

@@ -127,3 +127,18 @@ TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(SpritesTest, AnSvgViewBoxOriginIsThePivot) {
+  // A post drawn with its foot at the origin: the viewBox spans x -6..6 and y -200..0.
+  const char* post =
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="12" height="200" viewBox="-6 -200 12 200">)"
+      R"(<rect x="-6" y="-200" width="12" height="200" fill="#fff"/></svg>)";
+  const auto* s = eng::Sprites::FromMemory("post", post);
+  EXPECT_FLOAT_EQ(s->pivot().x, 0.5f);
+  EXPECT_FLOAT_EQ(s->pivot().y, 0.f);  // the foot, at the bottom
+  eng::SpriteOptions centred;
+  centred.pivotFromSvgOrigin = false;
+  EXPECT_FLOAT_EQ(eng::Sprites::FromMemory("post2", post, centred)->pivot().y, 0.5f);
+}
+}  // namespace
