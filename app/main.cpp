@@ -1,7 +1,9 @@
 // fieldshot: the game's program, in a window or headless.
 #include <cstdio>
 
+#include "app/engine_links.h"
 #include "app/scenes.h"
+#include "engine/core/scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/flags.h"
 #include "engine/core/log.h"
@@ -28,6 +30,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   app::RegisterScenes();
+  app::LinkEngineLayers();
+  if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
+    std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());
+    eng::Engine::Shutdown();
+    return 2;
+  }
   eng::Engine::Boot();
   return eng::Engine::Run();
 }

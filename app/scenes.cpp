@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/demo_scene.h"
 #include "engine/core/scene.h"
 
 namespace app {
@@ -7,6 +8,7 @@ namespace app {
 void RegisterScenes() {
   // The build's first scene; the game's scenes follow it.
   eng::SceneManager::Register("InitScene", [](eng::Scene&) {});
+  eng::SceneManager::Register("demo", BuildDemoScene);
 }
 
 }  // namespace app

@@ -168,6 +168,8 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
         [&o](std::string_view v) { o.screenshot = v; return std::string(); });
   p.Add("--data-dir", "DIR", "keep stored state and cache under DIR",
         [&o](std::string_view v) { o.data_dir = v; return std::string(); });
+  p.Add("--scene", "NAME", "start in the registered scene NAME",
+        [&o](std::string_view v) { o.start_scene = v; return std::string(); });
   p.AddSwitch("--offline", "the network counts as unreachable", [&o] { o.offline = true; });
   p.Add("--platform", "NAME", "run as another platform: linux (default), android, ios, windows, macos",
         [&o](std::string_view v) -> std::string {
@@ -242,7 +244,11 @@ void Boot() {
       if (h.timing == timing) World::Guard(h.name.c_str(), h.fn);
   };
   run(HookTiming::BeforeSceneLoad);
-  if (SceneManager::sceneCountInBuildSettings() > 0) SceneManager::LoadScene(0);
+  const std::string& start = S().options.start_scene;
+  if (!start.empty())
+    SceneManager::LoadScene(start);
+  else if (SceneManager::sceneCountInBuildSettings() > 0)
+    SceneManager::LoadScene(0);
   run(HookTiming::AfterSceneLoad);
   S().last_tick = std::chrono::steady_clock::now();  // start-up time is not the first frame's
 }

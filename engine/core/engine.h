@@ -30,6 +30,7 @@ struct EngineOptions {
   int width = 1280, height = 720;
   std::optional<DateTime> clock;
   std::string input_file, dump_state, screenshot, data_dir;
+  std::string start_scene;  // empty: build scene 0
   bool offline = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool window = true;     // false: no SDL video at all (tests)
@@ -65,7 +66,7 @@ void RemoveSystem(EngineSystem* system);
 // logged and the rest still run.
 void AddStartupHook(HookTiming timing, std::string name, std::function<void()> hook);
 void ClearStartupHooks();
-// Runs the early hooks, loads build scene 0, runs the late hooks.
+// Runs the early hooks, loads build scene 0 (or --scene), runs the late hooks.
 void Boot();
 
 void Frame();

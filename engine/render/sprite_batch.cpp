@@ -27,7 +27,9 @@ void SpriteBatch::Quad(SDL_Texture* texture, const SDL_FPoint xy[4], const SDL_F
   }
   int first = int(vertices_.size());
   for (int i = 0; i < 4; ++i) vertices_.push_back({xy[i], color, uv[i]});
-  for (int i : {0, 1, 2, 2, 3, 0}) indices_.push_back(first + i);
+  // Triangles 0-1-3 and 1-2-3: SDL's software renderer turns the other split of an upright
+  // quad into a scaled blit that reads the wrong part of an atlas page.
+  for (int i : {0, 1, 3, 1, 2, 3}) indices_.push_back(first + i);
   ++quads_;
 }
 

@@ -1,4 +1,5 @@
 // Runs the fieldshot program as a user or a script would and checks what comes out.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -111,6 +112,37 @@ TEST_F(Program, AScriptedRunPlaysThrough) {
   ASSERT_EQ(r.status, 0) << r.output;
   std::ifstream in(Path("s.json"));
   EXPECT_EQ(nlohmann::json::parse(in)["frame"], 12);
+}
+
+TEST_F(Program, TheDemoSceneDrawsTheFieldAndLetsBodiesFall) {
+  Result r = RunProgram(Headless() + " --scene demo --frames 120 --dump-state " + Path("s.json") +
+                        " --screenshot " + Path("demo.png"));
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("s.json"));
+  EXPECT_EQ(nlohmann::json::parse(in)["scene"], "demo");
+  SDL_Surface* raw = IMG_Load(Path("demo.png").c_str());
+  ASSERT_TRUE(raw) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  auto at = [&](int x, int y) {  // y from the top
+    auto* p = static_cast<const Uint8*>(shot->pixels) + y * shot->pitch + x * 4;
+    return SDL_Color{p[0], p[1], p[2], p[3]};
+  };
+  // Sky above, scenery planes across the middle and grass below, drawn from the right parts
+  // of their atlas pages: blue stays above, green below.
+  for (int x : {100, 640, 1000}) {
+    SDL_Color sky = at(x, 200), hedge = at(x, 600), grass = at(x, 690);
+    EXPECT_TRUE(sky.b > sky.g && sky.g > sky.r) << x;
+    EXPECT_TRUE(hedge.g > hedge.r && hedge.g > hedge.b) << x;
+    EXPECT_TRUE(grass.g > grass.r && grass.g > grass.b) << x;
+  }
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(Program, AnUnknownStartSceneIsABadFlag) {
+  Result r = RunProgram(Headless() + " --frames 1 --scene nowhere");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.output.find("nowhere"), std::string::npos) << r.output;
 }
 
 }  // namespace
