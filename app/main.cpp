@@ -3,16 +3,20 @@
 
 #include "app/engine_links.h"
 #include "app/scenes.h"
-#include "engine/core/scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/flags.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
 #include "engine/render/window.h"
+#include "framework/core/settings_loader.h"
+#include "framework/services/framework_dump.h"
+#include "framework/services/startup_hooks.h"
 
 int main(int argc, char** argv) {
   eng::EngineOptions options;
   eng::FlagParser flags;
   eng::AddEngineFlags(flags, options);
+  Tesk::AddSettingsFlags(flags);
   if (auto error = flags.Parse(argc, argv)) {
     std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
     return 2;
@@ -25,11 +29,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
     return 2;
   }
+  if (auto error = Tesk::LoadSettings()) {
+    std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
+    eng::Engine::Shutdown();
+    return 2;
+  }
   if (!eng::Window::Open("Fieldshot")) {
     eng::Engine::Shutdown();
     return 1;
   }
   app::RegisterScenes();
+  Tesk::RegisterStartupHooks();
+  Tesk::AddFrameworkDumpSection();
   app::LinkEngineLayers();
   if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
     std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());

@@ -1,0 +1,47 @@
+#include "framework/services/framework_dump.h"
+
+#include "engine/core/application.h"
+#include "engine/core/engine.h"
+#include "framework/core/awake_static.h"
+#include "framework/core/catched_exception.h"
+#include "framework/core/game_settings_file.h"
+#include "framework/core/pause_manager.h"
+#include "framework/core/service_container.h"
+#include "framework/core/settings_loader.h"
+#include "framework/core/tesk_settings.h"
+#include "framework/services/analytics_manager.h"
+
+namespace Tesk {
+namespace {
+
+// "Class" for the host's own components, "Object/Class" below it.
+void ListComponents(const eng::GameObject& go, const std::string& path, nlohmann::json& out) {
+  for (const auto& c : go.components())
+    if (!c->destroyed()) out.push_back(path + CatchedException::ClassName(typeid(*c)));
+  for (const eng::Transform* child : go.transform().children())
+    ListComponents(*child->gameObject(), path + child->gameObject()->name() + "/", out);
+}
+
+}  // namespace
+
+nlohmann::json FrameworkState() {
+  nlohmann::json j;
+  nlohmann::json agents = nlohmann::json::array();
+  if (eng::GameObject* host = ServiceContainer::existingHost()) ListComponents(*host, "", agents);
+  j["agents"] = agents;
+  j["service_canvas"] = ServiceContainer::hasCanvas();
+  j["pause"] = {{"paused", PauseManager::IsPaused()},
+                {"app_pause_allowed", PauseManager::allowAppPause()}};
+  j["static_awake"] = AwakeStatic::enabled;
+  j["settings"] = {{"file", TeskSettings::sourcePath()},
+                   {"game_file", GameSettingsFile::sourcePath()},
+                   {"creation_values", TeskSettings::defaultedFields()},
+                   {"overrides", settingsOverrides()}};
+  j["analytics"] = {{"dispatching", eng::Application::isMobilePlatform()},
+                    {"sinks", AnalyticsManager::logEventHandlerCount()}};
+  return j;
+}
+
+void AddFrameworkDumpSection() { eng::Engine::AddDumpSection("framework", &FrameworkState); }
+
+}  // namespace Tesk

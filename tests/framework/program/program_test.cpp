@@ -1,0 +1,101 @@
+// Runs the fieldshot program to check the framework's part of it: the settings and their
+// overrides, the start-up hooks, the analytics stand-ins and the state dump.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int status = -1;
+  std::string output;  // stdout and stderr together
+};
+
+Result RunProgram(const std::string& args) {
+  // System libraries loaded by SDL leave allocations the leak checker cannot attribute.
+  std::string cmd =
+      "ASAN_OPTIONS=detect_leaks=0 " + std::string(FIELDSHOT_PROGRAM) + " " + args + " 2>&1";
+  Result r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
+  int raw = pclose(p);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+class Framework : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() /
+          ("fieldshot-framework-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Headless() const {
+    return "--headless --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") + " --dump-state " +
+           Path("state.json");
+  }
+  nlohmann::json FrameworkDump() const {
+    std::ifstream in(Path("state.json"));
+    return nlohmann::json::parse(in)["framework"];
+  }
+  fs::path dir;
+};
+
+TEST_F(Framework, TheDumpShowsTheServicesAndTheSettingsInUse) {
+  Result r = RunProgram(Headless() + " --set first_scene_name=Game --set=transition_duration=0.75");
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json f = FrameworkDump();
+  EXPECT_EQ(f["agents"], nlohmann::json::array({"ApplicationEventAgent"}));
+  EXPECT_EQ(f["pause"], nlohmann::json::parse(R"({"paused": false, "app_pause_allowed": true})"));
+  EXPECT_TRUE(f["settings"]["file"].get<std::string>().ends_with("/settings/ProjectSettings.json"));
+  EXPECT_TRUE(f["settings"]["creation_values"].empty());
+  EXPECT_EQ(f["settings"]["overrides"],
+            nlohmann::json::array({"first_scene_name=Game", "transition_duration=0.75"}));
+  EXPECT_EQ(f["static_awake"], true);
+  EXPECT_EQ(f["analytics"]["sinks"], 2);
+  EXPECT_EQ(r.output.find("ProjectSettings ("), std::string::npos) << r.output;  // no warnings
+}
+
+TEST_F(Framework, ABadOverrideStopsTheProgramLikeABadFlag) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--set no_such_setting=1", "fieldshot: --set no_such_setting: no setting of this name"},
+      {"--set transition_duration=soon", "fieldshot: --set transition_duration: expected a number"},
+      {"--set first_scene_name", "fieldshot: --set: expected NAME=VALUE"},
+  };
+  for (auto [args, message] : cases) {
+    Result r = RunProgram(Headless() + " " + args);
+    EXPECT_EQ(r.status, 2) << args;
+    EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+  }
+}
+
+TEST_F(Framework, AnalyticsAreWrittenOnlyWhenRunningAsAPhone) {
+  Result r = RunProgram(Headless());
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_FALSE(fs::exists(Path("run/data/analytics")));
+
+  r = RunProgram(Headless() + " --platform android");
+  ASSERT_EQ(r.status, 0) << r.output;
+  std::ifstream in(Path("run/data/analytics/engine.jsonl"));
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  auto first = nlohmann::json::parse(line);
+  EXPECT_EQ(first["event"], "LogScreen");
+  EXPECT_EQ(first["data"]["screen"], "InitScene");
+  EXPECT_EQ(FrameworkDump()["analytics"]["dispatching"], true);
+}
+
+}  // namespace
