@@ -1,16 +1,22 @@
 #include "app/demo_scene.h"
 
+#include "app/effects.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/light2d.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
 
 namespace app {
 namespace {
@@ -47,6 +53,22 @@ void Faller(const std::string& path, eng::Vec3 at, float radius, bool round) {
   }
 }
 
+// The camera shows the field, then the effects, then the field again, a few seconds each.
+class CameraTour final : public eng::Component {
+ public:
+  eng::Vec3 field, effects;
+  float field_size = 3.2f, effects_size = 3.6f;
+  float seconds_each = 4;
+
+ protected:
+  void Update() override {
+    float t = eng::Time::time();
+    bool on_effects = int(t / seconds_each) % 2 == 1;
+    transform().SetPosition(on_effects ? effects : field);
+    GetComponent<eng::Camera>()->orthographicSize = on_effects ? effects_size : field_size;
+  }
+};
+
 }  // namespace
 
 void BuildDemoScene(eng::Scene&) {
@@ -58,13 +80,17 @@ void BuildDemoScene(eng::Scene&) {
   auto* cam = cam_go->AddComponent<eng::Camera>();
   cam->orthographicSize = 3.2f;
   cam->backgroundColor = {0.62f, 0.85f, 1.f, 1.f};
+  auto* tour = cam_go->AddComponent<CameraTour>();
+  tour->field = cam_go->transform().position();
+  tour->effects = {40, 3.3f, -10};
 
   auto* sun = eng::GameObject::Create("Sun Light")->AddComponent<eng::Light2D>();
   sun->color = {1.f, 0.97f, 0.9f, 1.f};
   sun->SetTargetSortingLayers({"Background", "Default"});
 
   Sprite("sun", "sky/sun.svg", {7.6f, 4.8f, 0}, "Sky", 1)->transform().SetLocalScale({0.6f, 0.6f, 1});
-  Sprite("cloud", "sky/cloud_1.svg", {0.8f, 5.0f, 0}, "Sky", 2)->transform().SetLocalScale({0.6f, 0.6f, 1});
+  auto* drifting = Sprite("cloud", "sky/cloud_1.svg", {0.8f, 5.0f, 0}, "Sky", 2);
+  drifting->transform().SetLocalScale({0.6f, 0.6f, 1});
   Sprite("cloud", "sky/cloud_3.svg", {4.6f, 5.3f, 0}, "Sky", 2)->transform().SetLocalScale({0.5f, 0.5f, 1});
 
   Plane("far hills", "far_hills.svg", 0.6f, 0, 0.6f);
@@ -81,7 +107,7 @@ void BuildDemoScene(eng::Scene&) {
   // The player's side: the character at rest and the ball on its spot.
   Sprite("character", "character/preview_standing.svg", {0, 0, 0}, "Default", 10);
   Sprite("ball spot", "target/ball_spot.svg", {0.7f, 0.01f, 0}, "Default", 1);
-  Sprite("ball", "balls/ball_0_classic.svg", {0.7f, 0.11f, 0}, "Default", 12);
+  auto* ball = Sprite("ball", "balls/ball_0_classic.svg", {0.7f, 0.11f, 0}, "Default", 12);
   Sprite("shadow", "target/shadow.svg", {0.7f, 0.0f, 0}, "Default", 0)->transform().SetLocalScale({0.3f, 0.3f, 1});
 
   // The target: a post with a board, the can on the board and the coin above it.
@@ -91,7 +117,8 @@ void BuildDemoScene(eng::Scene&) {
   stick->transform().SetLocalScale({1, 0.8f, 1});
   Sprite("board", "target/board.svg", {0, 1.6f, 0}, "Default", 4, &target->transform());
   Sprite("can", "cans/can_0_soda.svg", {0, 1.69f, 0}, "Default", 5, &target->transform());
-  Sprite("coin", "target/coin_0.svg", {0, 2.0f, 0}, "Default", 5, &target->transform());
+  auto* coin = Sprite("coin", "target/coin_0.svg", {0, 2.0f, 0}, "Default", 5, &target->transform());
+  AddCoinSpin(coin->gameObject());
   Sprite("shadow", "target/shadow.svg", {0, 0, 0}, "Default", 0, &target->transform())
       ->transform().SetLocalScale({0.5f, 0.5f, 1});
 
@@ -101,6 +128,15 @@ void BuildDemoScene(eng::Scene&) {
   Faller("balls/ball_5_star.svg", {3.5f, 2.7f, 0}, 0.11f, true);
   Faller("cans/can_1_tin.svg", {3.1f, 4.2f, 0}, 0, false);
   Faller("cans/can_3_energy.svg", {4.0f, 3.4f, 0}, 0, false);
+
+  // A few tweens: the coin bobs, the ball breathes, a cloud drifts.
+  eng::Tweens::MoveY(coin->transform(), 2.15f, 0.8f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::Scale(ball->transform(), 1.15f, 0.5f).SetEase(eng::Ease::OutBack).SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::MoveX(drifting->transform(), 2.4f, 6).SetEase(eng::Ease::InOutQuad).SetLoops(-1, eng::LoopType::Yoyo);
+
+  // Every particle effect and animated sprite, beside the field.
+  auto* effects = BuildEffectsDemo(nullptr);
+  effects->SetPosition({40, 3.3f, 0});
 }
 
 }  // namespace app
