@@ -68,11 +68,24 @@ void Init(std::string_view product, std::optional<std::string> data_dir) {
 const std::string& persistentDataPath() { return S().data; }
 const std::string& temporaryCachePath() { return S().cache; }
 
+// The assets folder: $FIELDSHOT_ASSETS, else an "assets" folder beside the program (an
+// installed copy), else the source tree's, which a build from source runs with.
+static std::string FindAssets() {
+  const char* env = std::getenv("FIELDSHOT_ASSETS");
+  if (env && env[0]) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+#ifdef FIELDSHOT_SOURCE_ASSETS
+  if (fs::is_directory(FIELDSHOT_SOURCE_ASSETS, ec)) return FIELDSHOT_SOURCE_ASSETS;
+#endif
+  return "assets";
+}
+
 const std::string& assetsPath() {
   State& s = S();
   if (!s.assets_chosen) {
-    const char* env = std::getenv("FIELDSHOT_ASSETS");
-    s.assets = env && env[0] ? env : "assets";
+    s.assets = FindAssets();
     s.assets_chosen = true;
   }
   return s.assets;
