@@ -96,7 +96,7 @@ struct List {
     if (!j.is_array()) return why = "expected a list", false;
     Value list;
     for (size_t i = 0; i < j.size(); ++i) {
-      typename Element::Value v;
+      typename Element::Value v{};
       if (!Element::Read(j[i], v, why))
         return why = "entry " + std::to_string(i) + ": " + why, false;
       list.push_back(std::move(v));

@@ -171,7 +171,7 @@ void AnalyticsManager::RemoveOnScreenViewLog(const ScreenViewHandler& handler) {
 void AnalyticsManager::OnActiveSceneChanged(eng::Scene*, eng::Scene* next) {
   std::string name = next ? next->name() : std::string();
   if (name == "None") return;
-  if (game_mode > 0) name += "_" + std::to_string(game_mode);
+  if (game_mode > 0) name.append("_").append(std::to_string(game_mode));
   if (auto handlers = on_screen_view_log_.Snapshot()) {
     for (const ScreenViewHandler& handler : *handlers) {
       try {

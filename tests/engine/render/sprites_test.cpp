@@ -1,6 +1,7 @@
 // Loading sprites, their atlas pages and batches, and placeholders for images that fail.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 
 #include "engine/render/atlas.h"
@@ -82,7 +83,9 @@ TEST_F(SpritesTest, SmallSpritesShareAPageAndDrawInOneBatch) {
   std::vector<const eng::Sprite*> sprites;
   for (int i = 0; i < 50; ++i) {
     std::string fill = i % 2 ? "#ff0000" : "#00ff00";
-    sprites.push_back(Solid(("s" + std::to_string(i)).c_str(), 8 + i % 5, 8, fill.c_str()));
+    char name[16];
+    std::snprintf(name, sizeof name, "s%d", i);
+    sprites.push_back(Solid(name, 8 + i % 5, 8, fill.c_str()));
     AddSprite(sprites.back(), {float(i % 10) - 5, float(i / 10) - 2, 0});
   }
   EXPECT_EQ(eng::Atlas::pageCount(), 1);
