@@ -1,6 +1,7 @@
 #include "app/demo_scene.h"
 
 #include "app/effects.h"
+#include "app/skeleton_demo.h"
 
 #include <string>
 
@@ -82,7 +83,7 @@ void BuildDemoScene(eng::Scene&) {
   cam->backgroundColor = {0.62f, 0.85f, 1.f, 1.f};
   auto* tour = cam_go->AddComponent<CameraTour>();
   tour->field = cam_go->transform().position();
-  tour->effects = {40, 3.3f, -10};
+  tour->effects = {80, 3.3f, -10};
 
   auto* sun = eng::GameObject::Create("Sun Light")->AddComponent<eng::Light2D>();
   sun->color = {1.f, 0.97f, 0.9f, 1.f};
@@ -104,11 +105,12 @@ void BuildDemoScene(eng::Scene&) {
   ground->transform().SetPosition({0, -0.5f, 0});
   ground->AddComponent<eng::BoxCollider2D>()->set_size({200, 1});
 
-  // The player's side: the character at rest and the ball on its spot.
-  Sprite("character", "character/preview_standing.svg", {0, 0, 0}, "Default", 10);
-  Sprite("ball spot", "target/ball_spot.svg", {0.7f, 0.01f, 0}, "Default", 1);
-  auto* ball = Sprite("ball", "balls/ball_0_classic.svg", {0.7f, 0.11f, 0}, "Default", 12);
-  Sprite("shadow", "target/shadow.svg", {0.7f, 0.0f, 0}, "Default", 0)->transform().SetLocalScale({0.3f, 0.3f, 1});
+  // The player's side: the characters cycling their animations (the kicker runs up, kicks
+  // his own ball and walks back), and a ball resting on its spot further on.
+  BuildSkeletonDemo(nullptr)->SetPosition({-0.4f, 0, 0});
+  Sprite("ball spot", "target/ball_spot.svg", {2.2f, 0.01f, 0}, "Default", 1);
+  auto* ball = Sprite("ball", "balls/ball_0_classic.svg", {2.2f, 0.11f, 0}, "Default", 12);
+  Sprite("shadow", "target/shadow.svg", {2.2f, 0.0f, 0}, "Default", 0)->transform().SetLocalScale({0.3f, 0.3f, 1});
 
   // The target: a post with a board, the can on the board and the coin above it.
   auto* target = eng::GameObject::Create("Target");
@@ -136,7 +138,7 @@ void BuildDemoScene(eng::Scene&) {
 
   // Every particle effect and animated sprite, beside the field.
   auto* effects = BuildEffectsDemo(nullptr);
-  effects->SetPosition({40, 3.3f, 0});
+  effects->SetPosition({80, 3.3f, 0});
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
-# Regenerates every SVG under assets/art and the README's tables.
+# Regenerates every SVG under assets/art and the README's tables, and the characters'
+# skeletons under assets/skeletons.
 import os, re, shutil, collections
-import lib, character, props, scenery, fx, ui
+import lib, character, props, scenery, fx, ui, rig
 
 for sub in os.listdir(lib.OUT):
     p = os.path.join(lib.OUT, sub)
@@ -8,6 +9,7 @@ for sub in os.listdir(lib.OUT):
         shutil.rmtree(p)
 for m in (character, props, scenery, fx, ui):
     m.build()
+rig.build()
 
 
 def pivot_rows():
