@@ -1,5 +1,7 @@
 #include "framework/core/game_settings_file.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/flags.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"

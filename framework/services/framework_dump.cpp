@@ -1,5 +1,7 @@
 #include "framework/services/framework_dump.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "framework/core/awake_static.h"

@@ -1,7 +1,7 @@
 // The framework's part of the --dump-state snapshot.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 namespace Tesk {
 

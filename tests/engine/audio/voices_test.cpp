@@ -2,6 +2,8 @@
 // voice back when one frees. Also the output's modes: real clock, no device, reconfiguring.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "audio_fixture.h"
 #include "engine/core/time.h"
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "framework/core/application_event_agent.h"
