@@ -2,6 +2,7 @@
 
 #include "app/effects.h"
 #include "app/skeleton_demo.h"
+#include "app/ui_demo.h"
 
 #include <string>
 
@@ -54,19 +55,21 @@ void Faller(const std::string& path, eng::Vec3 at, float radius, bool round) {
   }
 }
 
-// The camera shows the field, then the effects, then the field again, a few seconds each.
+// The camera tours the demonstrations, a few seconds each: the field, the effects, then the
+// interface canvas over the field.
 class CameraTour final : public eng::Component {
  public:
   eng::Vec3 field, effects;
   float field_size = 3.2f, effects_size = 3.6f;
   float seconds_each = 4;
+  eng::Handle<eng::GameObject> canvas;
 
  protected:
   void Update() override {
-    float t = eng::Time::time();
-    bool on_effects = int(t / seconds_each) % 2 == 1;
-    transform().SetPosition(on_effects ? effects : field);
-    GetComponent<eng::Camera>()->orthographicSize = on_effects ? effects_size : field_size;
+    int stop = int(eng::Time::time() / seconds_each) % 3;
+    transform().SetPosition(stop == 1 ? effects : field);
+    GetComponent<eng::Camera>()->orthographicSize = stop == 1 ? effects_size : field_size;
+    if (canvas) canvas->SetActive(stop == 2);
   }
 };
 
@@ -135,6 +138,12 @@ void BuildDemoScene(eng::Scene&) {
   eng::Tweens::MoveY(coin->transform(), 2.15f, 0.8f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
   eng::Tweens::Scale(ball->transform(), 1.15f, 0.5f).SetEase(eng::Ease::OutBack).SetLoops(-1, eng::LoopType::Yoyo);
   eng::Tweens::MoveX(drifting->transform(), 2.4f, 6).SetEase(eng::Ease::InOutQuad).SetLoops(-1, eng::LoopType::Yoyo);
+
+  // A canvas over everything: texts in several scripts, a button, a toggle, a list, a field.
+  auto* canvas = eng::GameObject::Create("UI demo");
+  BuildUiDemo(&canvas->transform());
+  canvas->SetActive(false);
+  tour->canvas = canvas;
 
   // Every particle effect and animated sprite, beside the field.
   auto* effects = BuildEffectsDemo(nullptr);

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/window.h"
+#include "framework/audio/audio_dump.h"
 #include "framework/core/settings_loader.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
   app::RegisterScenes();
   Tesk::RegisterStartupHooks();
   Tesk::AddFrameworkDumpSection();
+  Tesk::Audio::AddAudioDumpSection();
   app::LinkEngineLayers();
   if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
     std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());

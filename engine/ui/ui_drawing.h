@@ -1,0 +1,23 @@
+// The UI's side of the frame's drawing: canvases drawn after the scene's cameras, and a white
+// texture for graphics without a sprite. Internal to the UI layer.
+#pragma once
+
+#include <SDL.h>
+
+namespace eng {
+class Canvas;
+class SpriteBatch;
+}  // namespace eng
+
+namespace eng::ui_internal {
+
+// Makes sure the canvases are drawn in the current window's frame.
+void EnsureDrawing();
+// Draws every root canvas in order onto the current window.
+void DrawCanvases();
+void DrawCanvas(Canvas& canvas, SpriteBatch& batch);
+
+// A white texture on `renderer` (made once per renderer).
+SDL_Texture* WhiteTexture(SDL_Renderer* renderer);
+
+}  // namespace eng::ui_internal

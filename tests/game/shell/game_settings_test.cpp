@@ -1,0 +1,68 @@
+#include "game/shell/game_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/prefs.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/audio/vibration.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+using Tesk::Audio::AudioControllerBase;
+
+class GameSettingsTest : public test::EngineTest {
+ protected:
+  void TearDown() override {
+    EngineTest::TearDown();
+    Tesk::Vibration::ResetState();
+  }
+  // What a new run sees: the groups and the vibration state read again from the store.
+  static void Restart() {
+    AudioControllerBase::Reset();
+    Tesk::Vibration::ResetState();
+  }
+};
+
+TEST_F(GameSettingsTest, MusicSwitchIsTheSoundSwitch) {
+  GameSettings::EnableMusic(false);
+  EXPECT_FALSE(GameSettings::IsSoundsEnabled());
+  EXPECT_FALSE(GameSettings::IsMusicEnabled());
+  for (auto* group : AudioControllerBase::GetGroups()) EXPECT_TRUE(group->IsMuted());
+  GameSettings::EnableSounds(true);
+  EXPECT_TRUE(GameSettings::IsMusicEnabled());
+}
+
+TEST_F(GameSettingsTest, ChangesSurviveARestart) {
+  GameSettings::EnableSounds(false);
+  GameSettings::SetSoundsVol(0.3f);
+  GameSettings::SetMusicVol(0.6f);
+  GameSettings::EnableVibro(false);
+  Restart();
+  EXPECT_FALSE(GameSettings::IsSoundsEnabled());
+  EXPECT_FLOAT_EQ(GameSettings::GetSoundsVol(), 0.3f);
+  EXPECT_FLOAT_EQ(GameSettings::GetMusicVol(), 0.6f);
+  EXPECT_FALSE(GameSettings::IsVibroEnabled());
+}
+
+TEST_F(GameSettingsTest, UnsubscribedHandlersHearNoMoreChanges) {
+  std::vector<float> heard;
+  GameSettings::VolumeHandler handler([&](float v) { heard.push_back(v); });
+  GameSettings::AddOnSoundsVolumeChanged(handler);
+  GameSettings::SetSoundsVol(0.5f);
+  GameSettings::SetMusicVol(0.5f);
+  GameSettings::RemoveOnSoundsVolumeChanged(handler);
+  GameSettings::SetSoundsVol(0.2f);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_FLOAT_EQ(heard[0], 0.8f * 0.5f);  // the group's effective volume
+
+  int switches = 0;
+  GameSettings::SwitchHandler vibro([&](bool) { ++switches; });
+  GameSettings::AddOnVibroEnabled(vibro);
+  GameSettings::EnableVibro(false);
+  GameSettings::RemoveOnVibroEnabled(vibro);
+  GameSettings::EnableVibro(true);
+  EXPECT_EQ(switches, 1);
+}
+
+}  // namespace
