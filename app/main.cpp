@@ -10,6 +10,7 @@
 #include "engine/render/window.h"
 #include "framework/audio/audio_dump.h"
 #include "framework/core/settings_loader.h"
+#include "framework/localization/init_localization.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
 
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   eng::FlagParser flags;
   eng::AddEngineFlags(flags, options);
   Tesk::AddSettingsFlags(flags);
+  Tesk::AddLocalizationFlags(flags);
   if (auto error = flags.Parse(argc, argv)) {
     std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
     return 2;

@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "framework/core/catched_exception.h"
 #include "framework/core/pause_manager.h"
+#include "framework/localization/init_localization.h"
 #include "framework/services/analytics_cloud_log.h"
 #include "framework/services/analytics_engine_log.h"
 
@@ -19,14 +20,15 @@ using eng::HookTiming;
 
 // Within one timing no hook relies on another having run. The hooks of modules still to
 // come join here in their places: the splash movie and the in-app update start before the
-// first scene; the scene loader and the localization start after it. The game adds its own
-// tween set-up after the first scene.
+// first scene; the scene loader starts after it. The game adds its own tween set-up after
+// the first scene.
 constexpr StartupHook kStartupHooks[] = {
     // Before the first scene loads.
     {HookTiming::BeforeSceneLoad, "AnalyticsEngineLog.Subscrbe",
      &AnalyticsLog::AnalyticsEngineLog::Subscrbe},
     // After the first scene has loaded.
     {HookTiming::AfterSceneLoad, "PauseManager.StaticAwake", &PauseManager::StaticAwake},
+    {HookTiming::AfterSceneLoad, "InitLocalization.Init", &InitLocalization::Init},
     {HookTiming::AfterSceneLoad, "AnalyticsCloudLog.Subscribe",
      &AnalyticsLog::AnalyticsCloudLog::Subscribe},
 };

@@ -147,7 +147,8 @@ TEST_F(Startup, TheHooksBringTheServicesUpInTheirTimings) {
   EXPECT_EQ(Logged(Level::Exception, ""), 0);
 
   nlohmann::json state = Tesk::FrameworkState();
-  EXPECT_EQ(state["agents"], nlohmann::json::array({"ApplicationEventAgent"}));
+  ASSERT_TRUE(state["agents"].is_array());
+  EXPECT_EQ(state["agents"][0], "ApplicationEventAgent");
   EXPECT_EQ(state["pause"]["paused"], false);
   EXPECT_EQ(state["static_awake"], true);
   EXPECT_EQ(state["analytics"]["sinks"], 2);

@@ -1,0 +1,36 @@
+// The game's voice loader: clips loaded one by name, from the current language's folder or
+// the shared one, and looked up by name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/component.h"
+
+class LanguageAudio final : public eng::Component {
+ public:
+  static constexpr std::string_view multilanguage_path = "Sounds/MultiLanguage/";
+  static constexpr std::string_view nonlanguage_path = "Sounds/NonLanguage/";
+  using Clips = std::unordered_map<std::string, eng::AudioClipPtr>;
+
+  inline static LanguageAudio* Instance = nullptr;
+  Clips nonlanguage_sounds;
+  Clips language_sounds;
+  std::unordered_map<std::string, Clips> multilanguage_sounds;  // made, never filled
+  bool debug = true;
+
+  void Init();
+  // Loads `name` (under `folder` when not empty) into the language's or the shared clips; a
+  // missing clip is kept as an empty entry.
+  void LoadSoundByName(const std::string& name, bool multilanguage, const std::string& folder = "");
+  // The language's clip, else the shared one; null when neither has it.
+  eng::AudioClipPtr GetSoundByName(const std::string& name, bool multilanguage = true) const;
+  void ReleaseLanguageSounds() { language_sounds.clear(); }
+  static std::string GetPath(std::string_view root, std::string_view name, std::string_view folder);
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+};

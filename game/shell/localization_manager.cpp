@@ -1,0 +1,54 @@
+#include "game/shell/localization_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "framework/localization/csv_reader.h"
+#include "framework/localization/languages.h"
+
+using Tesk::Localization::CSVReader;
+using Tesk::Localization::TrimWhiteSpace;
+
+void LocalizationManager::Awake() { Instance = this; }
+
+void LocalizationManager::OnDestroy() {
+  if (Instance != this) return;
+  Instance = nullptr;
+  is_ready = false;
+}
+
+std::string LocalizationManager::DefaultTablePath() {
+  return eng::Paths::assetsPath() + "/text/GameTexts.csv";
+}
+
+void LocalizationManager::Init() {
+  languages.clear();
+  is_ready = false;
+  for (const Tesk::Localization::CsvRow& row : CSVReader::Read(strings)) {
+    auto key_cell = row.find(std::string(KEY));
+    std::string key =
+        key_cell == row.end() ? "" : TrimWhiteSpace(CSVReader::ToText(key_cell->second));
+    if (key.empty() || (key.front() == '[' && key.back() == ']')) continue;
+    std::unordered_map<std::string, std::string> texts;
+    for (const auto& [header, value] : row)
+      if (header != KEY) texts[TrimWhiteSpace(header)] = TrimWhiteSpace(CSVReader::ToText(value));
+    // Stored under the trimmed key, which is what callers ask for.
+    if (!languages.emplace(key, std::move(texts)).second)
+      eng::log::Error("LocalizationManager: the key '" + key +
+                      "' is already in the table; its later row is skipped");
+  }
+  is_ready = true;
+}
+
+std::string LocalizationManager::GetString(std::string_view key) const {
+  auto row = languages.find(std::string(key));
+  if (row == languages.end()) {
+    eng::log::Info("WARNING: Does not exist key '" + std::string(key) + "'");
+    return "####";
+  }
+  std::string language = Languages::GetLanguageName();
+  if (auto text = row->second.find(language); text != row->second.end()) return text->second;
+  eng::log::Info("WARNING: Does not exist '" + language + "' string for key '" + std::string(key) +
+                 "'.");
+  auto english = row->second.find("English");
+  return english == row->second.end() ? "####" : english->second;
+}
