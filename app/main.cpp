@@ -9,8 +9,10 @@
 #include "engine/core/scene.h"
 #include "engine/render/window.h"
 #include "framework/audio/audio_dump.h"
+#include "framework/audio/sound_table.h"
 #include "framework/core/settings_loader.h"
 #include "framework/localization/init_localization.h"
+#include "framework/localization/languages.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
 
@@ -45,6 +47,8 @@ int main(int argc, char** argv) {
   Tesk::RegisterStartupHooks();
   Tesk::AddFrameworkDumpSection();
   Tesk::Audio::AddAudioDumpSection();
+  // Voice clips follow the language the player chose.
+  Tesk::Audio::SoundTable::SetLanguageQuery(&Languages::GetLanguage);
   app::LinkEngineLayers();
   if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
     std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());
