@@ -215,7 +215,7 @@ std::optional<std::string> Init(const EngineOptions& o) {
 
   Paths::Init("fieldshot", o.data_dir.empty() ? std::nullopt : std::optional(o.data_dir));
   if (o.open_log_file) log::OpenFile(Paths::temporaryCachePath() + "/logs");
-  PlayerPrefs::Open(Paths::persistentDataPath());
+  Prefs::Open(Paths::persistentDataPath());
 
   if (o.window) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // a touch must not arrive twice
@@ -332,7 +332,7 @@ void Shutdown() {
   if (!s.options.dump_state.empty() && !WriteDumpState(s.options.dump_state))
     log::Error("cannot write the state dump to " + s.options.dump_state);
   World::BroadcastQuit();
-  PlayerPrefs::Save();
+  Prefs::Save();
   for (size_t i = s.systems.size(); i-- > 0;) s.systems[i]->Shutdown();
   Routines::Reset();
   SceneManager::Shutdown();
@@ -340,7 +340,7 @@ void Shutdown() {
   s.systems.clear();
   s.post.clear();
   s.script.reset();
-  PlayerPrefs::Close();
+  Prefs::Close();
   if (s.sdl_video) SDL_Quit();
   s.sdl_video = false;
   log::CloseFile();

@@ -20,7 +20,7 @@
 //   {"version": 1, "ints": {...}, "floats": {...}, "texts": {...}}
 // Non-finite floats are written as the texts "nan", "inf" and "-inf", which JSON lacks.
 
-namespace eng::PlayerPrefs {
+namespace eng::Prefs {
 namespace {
 
 namespace fs = std::filesystem;
@@ -153,7 +153,7 @@ void Load(Store& s) {
   Loaded backup_state = ReadFile(backup, s.values);
   if (main_state == Loaded::Missing && backup_state == Loaded::Missing) return;  // first run
 
-  std::string report = "PlayerPrefs: ";
+  std::string report = "Preferences: ";
   bool safe = Reject(main, main_state, report);
   // Rewrite the main file at the next save, from the backup or from nothing.
   s.dirty = true;
@@ -225,11 +225,11 @@ const T* Find(std::string_view key) {
 void Open(const std::string& folder) {
   Close();
   if (folder.empty()) {
-    log::Error("PlayerPrefs: no folder given; keeping the preferences in memory only");
+    log::Error("Preferences: no folder given; keeping the preferences in memory only");
     return;
   }
   Store& s = S();
-  if (!Files::MakeFolders(folder)) log::Error("PlayerPrefs: cannot create the folder " + folder);
+  if (!Files::MakeFolders(folder)) log::Error("Preferences: cannot create the folder " + folder);
   s.folder = folder;
   Load(s);
 }
@@ -287,14 +287,14 @@ void Save() {
   // first gives the newest complete save, and the backup is there when the main one is
   // damaged some other way.
   if (!Files::Write(MainPath(), text)) {
-    log::Error("PlayerPrefs: cannot save " + MainPath() + "; the changes stay pending");
+    log::Error("Preferences: cannot save " + MainPath() + "; the changes stay pending");
     return;
   }
   if (!Files::Write(BackupPath(), text))
-    log::Warning("PlayerPrefs: cannot write the backup " + BackupPath());
+    log::Warning("Preferences: cannot write the backup " + BackupPath());
   s.dirty = false;
 }
 
 bool Dirty() { return S().dirty; }
 
-}  // namespace eng::PlayerPrefs
+}  // namespace eng::Prefs

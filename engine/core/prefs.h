@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace eng::PlayerPrefs {
+namespace eng::Prefs {
 
 // Opens the store in `folder` (made when missing) and loads it. A damaged file is set
 // aside and the backup, or empty defaults, load instead, with a log line that says so.
@@ -27,4 +27,4 @@ void Save();
 // Changes not yet saved.
 bool Dirty();
 
-}  // namespace eng::PlayerPrefs
+}  // namespace eng::Prefs

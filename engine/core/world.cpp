@@ -91,7 +91,7 @@ void World::Deactivate(Component* c) {
 
 void World::RunStarts() {
   State& s = S();
-  // Starts queued by a Start run in the same pass (Unity-like: before their first Update).
+  // Starts queued by a Start in this same pass run here too, before their first Update.
   for (size_t i = 0; i < s.starts.size(); ++i) {
     auto* c = static_cast<Component*>(Object::Resolve(s.starts[i]));
     if (!c || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;

@@ -49,7 +49,7 @@ void AudioControllerBase::Init() {
   if (s.initialized || eng::Engine::isShuttingDown()) return;
   s.initialized = true;
   s.valid_play = true;
-  float volume = eng::PlayerPrefs::GetFloat(main_volume_settings_pref, 1);
+  float volume = eng::Prefs::GetFloat(main_volume_settings_pref, 1);
   if (!std::isfinite(volume) || volume < 0 || volume > 1) volume = 1;
   eng::AudioListener::set_volume(volume);
   eng::AudioListener::set_pause(false);
@@ -176,7 +176,7 @@ void AudioControllerBase::SetVolume(float volume, bool save_prefs) {
   Init();
   eng::AudioListener::set_volume(volume);
   if (!save_prefs) return;
-  eng::PlayerPrefs::SetFloat(main_volume_settings_pref, volume);
+  eng::Prefs::SetFloat(main_volume_settings_pref, volume);
   NextFrameCall::SavePrefs();
   TellAds(volume);
 }

@@ -20,7 +20,7 @@ namespace {
 
 // A stored volume that is not a number or lies outside 0..1 reads as the default.
 float StoredVolume(const std::string& key) {
-  float stored = eng::PlayerPrefs::GetFloat(key, 1);
+  float stored = eng::Prefs::GetFloat(key, 1);
   return std::isfinite(stored) && stored >= 0 && stored <= 1 ? stored : 1;
 }
 
@@ -30,7 +30,7 @@ AudioStreamContainer::AudioStreamContainer(const AudioGroupSettings& settings, s
     : stream_type_name(std::move(name)), group_settings(settings) {
   solo_playing = settings.isSoloGroup;
   volume = StoredVolume(settings_volume_pref + stream_type_name);
-  mute = eng::PlayerPrefs::GetInt(settings_muted_pref + stream_type_name, 0) == 1;
+  mute = eng::Prefs::GetInt(settings_muted_pref + stream_type_name, 0) == 1;
   auto* parent = eng::GameObject::Create("[" + stream_type_name + "] AudioSources");
   eng::DontDestroyOnLoad(parent);
   src_parent = parent;
@@ -189,7 +189,7 @@ bool AudioStreamContainer::IsSoundPlayingAny() {
 void AudioStreamContainer::Mute(bool param, bool save_prefs) {
   mute = param;
   if (save_prefs) {
-    eng::PlayerPrefs::SetInt(settings_muted_pref + stream_type_name, param ? 1 : 0);
+    eng::Prefs::SetInt(settings_muted_pref + stream_type_name, param ? 1 : 0);
     NextFrameCall::SavePrefs();
   }
   for (auto& stream : elements)
@@ -206,7 +206,7 @@ void AudioStreamContainer::ApplyVolume(float new_volume) {
 
 void AudioStreamContainer::SetVolume(float new_volume, bool save_prefs) {
   if (save_prefs) {
-    eng::PlayerPrefs::SetFloat(settings_volume_pref + stream_type_name, new_volume);
+    eng::Prefs::SetFloat(settings_volume_pref + stream_type_name, new_volume);
     NextFrameCall::SavePrefs();
   }
   // A fade under way would overwrite the new volume at its next step.
@@ -230,7 +230,7 @@ eng::Routine AudioStreamContainer::FadeVolume(float target, float step) {
 void AudioStreamContainer::SetVolume(float target, float duration, bool save_prefs) {
   if (duration <= 0) return SetVolume(target, save_prefs);
   if (save_prefs) {
-    eng::PlayerPrefs::SetFloat(settings_volume_pref + stream_type_name, target);
+    eng::Prefs::SetFloat(settings_volume_pref + stream_type_name, target);
     NextFrameCall::SavePrefs();
   }
   RoutineRunner::Stop(fadeVolumeAction);

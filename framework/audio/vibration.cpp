@@ -20,13 +20,13 @@ AtomicHandlerList<Delegate<void(bool)>>& OnVibroEnabled() {
 bool Vibration::IsAllowPlatform() { return eng::NativeBridge::isAndroid(); }
 
 bool Vibration::IsEnabled() {
-  if (valid_state == code_unknown) valid_state = eng::PlayerPrefs::GetInt(settings_enabled, 1);
+  if (valid_state == code_unknown) valid_state = eng::Prefs::GetInt(settings_enabled, 1);
   return valid_state == code_enabled;
 }
 
 void Vibration::SetEnabled(bool enabled, bool save_settings) {
   if (save_settings) {
-    eng::PlayerPrefs::SetInt(settings_enabled, enabled ? 1 : 0);
+    eng::Prefs::SetInt(settings_enabled, enabled ? 1 : 0);
     NextFrameCall::SavePrefs();
   }
   if (valid_state != code_invalid) valid_state = enabled ? code_enabled : code_disabled;

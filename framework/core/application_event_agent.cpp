@@ -27,7 +27,7 @@ void ApplicationEventAgent::OnApplicationFocus(bool focused) { focus_.Invoke(foc
 
 void ApplicationEventAgent::OnApplicationQuit() {
   quit_.Invoke();
-  eng::PlayerPrefs::Save();
+  eng::Prefs::Save();
 }
 
 }  // namespace Tesk

@@ -30,7 +30,7 @@ Queue& Q() {
   return *q;
 }
 
-void FlushPrefs() { eng::PlayerPrefs::Save(); }
+void FlushPrefs() { eng::Prefs::Save(); }
 
 }  // namespace
 

@@ -2,6 +2,11 @@
 
 #include "engine/core/log.h"
 #include "engine/core/templates.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic_raycaster.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/agent_object.h"
 
 namespace Tesk {
@@ -9,12 +14,21 @@ namespace {
 eng::Handle<eng::GameObject> g_container;
 eng::Handle<eng::GameObject> g_canvas;
 
-// The one place the service canvas is built. Until the interface toolkit is there it is a
-// plain object, so that panels already stack under it in sibling order; the canvas
-// constructor will make it a screen-space overlay canvas with sorting order 32766, so that
-// service panels draw above every scene canvas.
+// The one place the service canvas is built: an overlay canvas with the canvas
+// constructor's scaling policy, above every scene canvas. It is made with the engine's calls
+// because the canvas constructor lives in a library that depends on this one.
 eng::GameObject* BuildServiceCanvas(eng::Transform* host) {
   eng::GameObject* root = eng::GameObject::Create("ServiceCanvas");
+  root->AddComponent<eng::RectTransform>();
+  auto* canvas = root->AddComponent<eng::Canvas>();
+  canvas->renderMode = eng::RenderMode::ScreenSpaceOverlay;
+  canvas->sortingOrder = 32766;
+  root->AddComponent<eng::GraphicRaycaster>();
+  auto* scaler = root->AddComponent<eng::CanvasScaler>();
+  scaler->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
+  scaler->screenMatchMode = eng::ScreenMatchMode::Expand;
+  if (!eng::EventSystem::current())
+    eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
   root->transform().SetParent(host, false);
   return root;
 }
@@ -45,8 +59,16 @@ eng::GameObject* ServiceContainer::Instantiate(std::string_view template_name) {
 
 eng::GameObject* ServiceContainer::InstantiateUI(std::string_view template_name, bool first) {
   if (!eng::Templates::Exists(template_name)) return nullptr;
-  eng::GameObject* go = eng::Templates::Instantiate(template_name, canvas());
-  if (go && first) go->transform().SetAsFirstSibling();
+  eng::Transform* root = canvas();
+  // Built loose first, so that the placement the template gives itself can be carried over
+  // whatever its factory does with the parent.
+  eng::GameObject* go = eng::Templates::Instantiate(template_name, nullptr);
+  if (!go) return nullptr;
+  auto* rect = go->GetComponent<eng::RectTransform>();
+  eng::Vec2 anchored = rect ? rect->anchoredPosition() : eng::Vec2{};
+  go->transform().SetParent(root, false);
+  if (rect) rect->set_anchoredPosition(anchored);
+  if (first) go->transform().SetAsFirstSibling();
   return go;
 }
 

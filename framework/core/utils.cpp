@@ -28,7 +28,7 @@ constexpr int64_t kMaxDays = kMaxTicks / kTicksPerDay + 1;
 
 // The stored instant as UTC ticks; none for anything unreadable.
 std::optional<int64_t> StoredUtcTicks(std::string_view key) {
-  std::string text = eng::PlayerPrefs::GetString(key);
+  std::string text = eng::Prefs::GetString(key);
   int64_t binary = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), binary);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -68,10 +68,10 @@ std::string NewGuid() {
 }  // namespace
 
 std::string Utils::GetUID() {
-  std::string uid = eng::PlayerPrefs::GetString("UID");
+  std::string uid = eng::Prefs::GetString("UID");
   if (!uid.empty()) return uid;
   uid = NewGuid();
-  eng::PlayerPrefs::SetString("UID", uid);
+  eng::Prefs::SetString("UID", uid);
   NextFrameCall::SavePrefs();
   return uid;
 }
@@ -80,7 +80,7 @@ std::string Utils::Md5Sum(std::string_view strToEncrypt) { return eng::Md5Hex(st
 
 void Utils::SetCurrentTimeToPref(std::string_view prefKey) {
   const uint64_t utc = uint64_t(eng::Clock::UtcNow().ticks) & kTicksMask;
-  eng::PlayerPrefs::SetString(prefKey, std::to_string(int64_t(kLocalKind | utc)));
+  eng::Prefs::SetString(prefKey, std::to_string(int64_t(kLocalKind | utc)));
   NextFrameCall::SavePrefs();
 }
 

@@ -81,7 +81,7 @@ void SetLanguageByName(std::string_view lname) {
 }
 
 void SaveSetting(Language lang) {
-  eng::PlayerPrefs::SetInt(kCurrentLanguageKey, int(lang));
+  eng::Prefs::SetInt(kCurrentLanguageKey, int(lang));
   Tesk::NextFrameCall::SavePrefs();
 }
 
@@ -106,7 +106,7 @@ Language GetSystemLanguage() {
 }
 
 Language DetectLanguage(bool checkAvailable) {
-  auto stored = Language(eng::PlayerPrefs::GetInt(kCurrentLanguageKey, 0));
+  auto stored = Language(eng::Prefs::GetInt(kCurrentLanguageKey, 0));
   if (stored != Language::None && IsAvailable(stored)) return stored;
   Language lang = GetSystemLanguage();
   if (!checkAvailable) return lang;

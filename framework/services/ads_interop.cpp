@@ -42,11 +42,11 @@ AdTypeFlags AdsInterop::InitAndGetAd(AdTypeFlags supported, AdTypeFlags) {
   s.supportedAds = supported;
   const AdTypeFlags before = s.enabledAdsFlags;
   AdTypeFlags result = before != AdTypeFlags::None ? before : supported;
-  if (eng::PlayerPrefs::HasKey(enabledAdTypesInPrefs)) {
+  if (eng::Prefs::HasKey(enabledAdTypesInPrefs)) {
     // The stored number reads as on or off, not as a set.
-    bool on = eng::PlayerPrefs::GetInt(enabledAdTypesInPrefs, int(supported)) != 0;
+    bool on = eng::Prefs::GetInt(enabledAdTypesInPrefs, int(supported)) != 0;
     result = on ? supported : AdTypeFlags::None;
-  } else if (eng::PlayerPrefs::GetInt(deprecatedAdStateInPrefs, 0) != 0) {
+  } else if (eng::Prefs::GetInt(deprecatedAdStateInPrefs, 0) != 0) {
     result = AdTypeFlags::None;
   }
   if (before != AdTypeFlags::None)
@@ -63,8 +63,8 @@ void AdsInterop::set_enabledAds(AdTypeFlags value) {
   State& s = S();
   value = value & s.supportedAds;
   if (value == s.enabledAdsFlags) return;
-  eng::PlayerPrefs::SetInt(enabledAdTypesInPrefs, int(value));
-  eng::PlayerPrefs::DeleteKey(deprecatedAdStateInPrefs);
+  eng::Prefs::SetInt(enabledAdTypesInPrefs, int(value));
+  eng::Prefs::DeleteKey(deprecatedAdStateInPrefs);
   NextFrameCall::SavePrefs();
   s.enabledAdsFlags = value;
   s.enabledAdsChange.Invoke(value);

@@ -10,7 +10,7 @@
 #include "engine/core/prefs.h"
 #include "temp_folder.h"
 
-namespace prefs = eng::PlayerPrefs;
+namespace prefs = eng::Prefs;
 
 class PrefsTest : public ::testing::Test {
  protected:

@@ -18,7 +18,7 @@ using Tesk::Audio::AudioControllerBase;
 class GroupsTest : public test::FrameworkAudioTest {};
 
 TEST_F(GroupsTest, StoredMasterVolumeBelowOnePercentMutesAdsAtStart) {
-  eng::PlayerPrefs::SetFloat("TeskMainVolume", 0.005f);
+  eng::Prefs::SetFloat("TeskMainVolume", 0.005f);
   EXPECT_FLOAT_EQ(AudioControllerBase::GetVolume(), 0.005f);
   EXPECT_FLOAT_EQ(eng::AudioListener::volume(), 0.005f);
   EXPECT_TRUE(AdsInterop::muteSounds());
@@ -32,8 +32,8 @@ TEST_F(GroupsTest, StoredGroupValuesAreReadAndBadVolumesFallBackToDefault) {
                {2.f, 1.f},   {-0.5f, 1.f}, {std::numeric_limits<float>::quiet_NaN(), 1.f}};
   for (const Case& c : cases) {
     AudioControllerBase::Reset();
-    eng::PlayerPrefs::SetFloat("teskgroupvolumeVOICE", c.stored);
-    eng::PlayerPrefs::SetInt("teskgroupmutedMUSIC", 1);
+    eng::Prefs::SetFloat("teskgroupvolumeVOICE", c.stored);
+    eng::Prefs::SetInt("teskgroupmutedMUSIC", 1);
     EXPECT_FLOAT_EQ(Group(1).Volume(), c.expected) << c.stored;
     EXPECT_TRUE(Group(2).IsMuted());
     EXPECT_FALSE(Group(0).IsMuted());
@@ -43,15 +43,15 @@ TEST_F(GroupsTest, StoredGroupValuesAreReadAndBadVolumesFallBackToDefault) {
 TEST_F(GroupsTest, MasterVolumeIsStoredAndToldToAdsOnlyWhenSaving) {
   AudioControllerBase::SetVolume(0);
   EXPECT_EQ(eng::AudioListener::volume(), 0);
-  EXPECT_FALSE(eng::PlayerPrefs::HasKey("TeskMainVolume"));
+  EXPECT_FALSE(eng::Prefs::HasKey("TeskMainVolume"));
   EXPECT_FALSE(AdsInterop::muteSounds());
   EXPECT_TRUE(AudioControllerBase::IsMuted());
 
   AudioControllerBase::Mute(true, true);
-  EXPECT_EQ(eng::PlayerPrefs::GetFloat("TeskMainVolume", 1), 0);
+  EXPECT_EQ(eng::Prefs::GetFloat("TeskMainVolume", 1), 0);
   EXPECT_TRUE(AdsInterop::muteSounds());
   AudioControllerBase::Mute(false, true);
-  EXPECT_EQ(eng::PlayerPrefs::GetFloat("TeskMainVolume", 0), 1);
+  EXPECT_EQ(eng::Prefs::GetFloat("TeskMainVolume", 0), 1);
   EXPECT_FALSE(AdsInterop::muteSounds());
 }
 
@@ -70,10 +70,10 @@ TEST_F(GroupsTest, GroupMuteIsStoredWhenSavingAndReachesPlayingSources) {
   eng::AudioSource* source = sound->playingStream()->source();
   Group(0).Mute(true);
   EXPECT_TRUE(source->mute());
-  EXPECT_FALSE(eng::PlayerPrefs::HasKey("teskgroupmutedFX"));
+  EXPECT_FALSE(eng::Prefs::HasKey("teskgroupmutedFX"));
   Group(0).Mute(false, true);
   EXPECT_FALSE(source->mute());
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("teskgroupmutedFX", 1), 0);
+  EXPECT_EQ(eng::Prefs::GetInt("teskgroupmutedFX", 1), 0);
 
   // A stream muted by itself stays muted when its group unmutes.
   sound->Mute(true);
@@ -88,7 +88,7 @@ TEST_F(GroupsTest, SourceVolumeIsGroupVolumeTimesMultiplierTimesOwnVolume) {
   EXPECT_FLOAT_EQ(source->volume(), 0.8f * 0.5f);
   Group(0).SetVolume(0.5f, true);
   EXPECT_FLOAT_EQ(source->volume(), 0.8f * 0.5f * 0.5f);
-  EXPECT_FLOAT_EQ(eng::PlayerPrefs::GetFloat("teskgroupvolumeFX", 0), 0.5f);
+  EXPECT_FLOAT_EQ(eng::Prefs::GetFloat("teskgroupvolumeFX", 0), 0.5f);
   AudioControllerBase::SetMusicVolume(0.1f);
   EXPECT_FLOAT_EQ(Group(0).Volume(), 0.5f);
   EXPECT_FLOAT_EQ(Group(2).Volume(), 0.1f);

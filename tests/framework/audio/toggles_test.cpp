@@ -50,14 +50,14 @@ TEST_F(TogglesTest, GroupSwitchShowsTheMuteAndMutesWithoutStoring) {
   toggle->set_isOn(true);
   EXPECT_TRUE(Group(0).IsMuted());
   EXPECT_FALSE(Group(1).IsMuted());
-  EXPECT_FALSE(eng::PlayerPrefs::HasKey("teskgroupmutedFX"));
+  EXPECT_FALSE(eng::Prefs::HasKey("teskgroupmutedFX"));
 }
 
 TEST_F(TogglesTest, SoundSwitchStoresTheMasterMute) {
   Make(AudioToggle::Toggles::Sounds);
   toggle->set_isOn(true);
   EXPECT_EQ(eng::AudioListener::volume(), 0);
-  EXPECT_EQ(eng::PlayerPrefs::GetFloat("TeskMainVolume", 1), 0);
+  EXPECT_EQ(eng::Prefs::GetFloat("TeskMainVolume", 1), 0);
   toggle->set_isOn(false);
   EXPECT_EQ(eng::AudioListener::volume(), 1);
 }
@@ -70,13 +70,13 @@ TEST_F(TogglesTest, VibrationSwitchHidesOffAndroidAndStoresOnIt) {
 
   AndroidDevice device;
   eng::NativeBridge::SetBackend(&device);
-  eng::PlayerPrefs::SetInt("vibroEnabled", 0);
+  eng::Prefs::SetInt("vibroEnabled", 0);
   auto* shown = Make(AudioToggle::Toggles::Vibro);
   EXPECT_TRUE(shown->gameObject()->activeSelf());
   EXPECT_TRUE(toggle->isOn());
   toggle->set_isOn(false);
   EXPECT_TRUE(Tesk::Vibration::IsEnabled());
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("vibroEnabled", 0), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("vibroEnabled", 0), 1);
 }
 
 }  // namespace

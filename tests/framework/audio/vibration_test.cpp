@@ -36,11 +36,11 @@ class VibrationTest : public test::FrameworkAudioTest {
 TEST_F(VibrationTest, OffAndroidNothingVibratesButTheSettingIsKept) {
   device.android = false;
   eng::NativeBridge::SetBackend(&device);
-  eng::PlayerPrefs::SetInt("vibroEnabled", 0);
+  eng::Prefs::SetInt("vibroEnabled", 0);
   EXPECT_FALSE(Vibration::IsEnabled());
   Vibration::SetEnabled(true, true);
   EXPECT_TRUE(Vibration::IsEnabled());
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("vibroEnabled", 0), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("vibroEnabled", 0), 1);
   Vibration::Vibrate(20);
   EXPECT_TRUE(device.calls.empty());
   EXPECT_FALSE(Vibration::IsAllowPlatform());
@@ -48,7 +48,7 @@ TEST_F(VibrationTest, OffAndroidNothingVibratesButTheSettingIsKept) {
 
 TEST_F(VibrationTest, ClickPlaysItsSoundAndVibratesOnlyWhenEnabled) {
   eng::NativeBridge::SetBackend(&device);
-  eng::PlayerPrefs::SetInt("vibroEnabled", 0);
+  eng::Prefs::SetInt("vibroEnabled", 0);
   Tesk::ButtonClickSound::Play();
   EXPECT_TRUE(Tesk::Audio::AudioControllerBase::IsSoundPlaying("Button - Click"));
   EXPECT_TRUE(device.calls.empty());
@@ -76,7 +76,7 @@ TEST_F(VibrationTest, MissingNativeClassTurnsVibrationOffForTheRun) {
   EXPECT_FALSE(Vibration::IsEnabled());
   Vibration::SetEnabled(true, true);
   EXPECT_FALSE(Vibration::IsEnabled());
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("vibroEnabled", 0), 1);
+  EXPECT_EQ(eng::Prefs::GetInt("vibroEnabled", 0), 1);
   EXPECT_EQ(events, 1);
   device.has_class = true;
   Vibration::Vibrate(20);

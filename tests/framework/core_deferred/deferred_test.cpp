@@ -75,11 +75,11 @@ TEST_F(Deferred, ActionsFromAWorkerThreadRunOnTheMainThread) {
 }
 
 TEST_F(Deferred, SavePrefsFromManyCallersFlushesOnceNextFrame) {
-  eng::PlayerPrefs::SetInt("BestScore", 12);
+  eng::Prefs::SetInt("BestScore", 12);
   for (int i = 0; i < 3; ++i) NextFrameCall::SavePrefs();
-  EXPECT_TRUE(eng::PlayerPrefs::Dirty());
+  EXPECT_TRUE(eng::Prefs::Dirty());
   Frames(1);
-  EXPECT_FALSE(eng::PlayerPrefs::Dirty());
+  EXPECT_FALSE(eng::Prefs::Dirty());
   auto text = eng::Files::Read(dataDir() + "/data/prefs.json");
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("BestScore"), std::string::npos);

@@ -186,7 +186,7 @@ struct Stored : test::EngineTest {
 };
 
 TEST_F(Stored, TheDeviceIdentifierIsMadeOnceStoredAndFlushed) {
-  ASSERT_FALSE(eng::PlayerPrefs::HasKey("UID"));
+  ASSERT_FALSE(eng::Prefs::HasKey("UID"));
   std::string uid = Utils::GetUID();
   ASSERT_EQ(uid.size(), 36u);
   for (size_t i = 0; i < uid.size(); ++i) {
@@ -196,25 +196,25 @@ TEST_F(Stored, TheDeviceIdentifierIsMadeOnceStoredAndFlushed) {
       EXPECT_TRUE(std::isdigit(uid[i]) || (uid[i] >= 'a' && uid[i] <= 'f')) << uid;
   }
   EXPECT_EQ(uid[14], '4');
-  EXPECT_EQ(eng::PlayerPrefs::GetString("UID"), uid);
+  EXPECT_EQ(eng::Prefs::GetString("UID"), uid);
   EXPECT_EQ(Utils::GetUID(), uid);
-  EXPECT_TRUE(eng::PlayerPrefs::Dirty());
+  EXPECT_TRUE(eng::Prefs::Dirty());
   Frames(1);
-  EXPECT_FALSE(eng::PlayerPrefs::Dirty());
+  EXPECT_FALSE(eng::Prefs::Dirty());
 }
 
 TEST_F(Stored, TimeStampsAreLocalBinaryDatesAndCountStrictly) {
   At("2024-06-10T12:00:00");
   Utils::SetCurrentTimeToPref("stamp");
-  std::string text = eng::PlayerPrefs::GetString("stamp");
+  std::string text = eng::Prefs::GetString("stamp");
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text[0], '-');
   uint64_t bits = uint64_t(std::stoll(text));
   EXPECT_EQ(bits >> 62, 2u);
   EXPECT_EQ(int64_t(bits & ((uint64_t(1) << 62) - 1)), eng::Clock::UtcNow().ticks);
-  EXPECT_TRUE(eng::PlayerPrefs::Dirty());
+  EXPECT_TRUE(eng::Prefs::Dirty());
   Frames(1);
-  EXPECT_FALSE(eng::PlayerPrefs::Dirty());
+  EXPECT_FALSE(eng::Prefs::Dirty());
 
   At("2024-06-10T12:00:00");
   EXPECT_FALSE(Utils::HasTimePassed("stamp", 0));
@@ -235,7 +235,7 @@ TEST_F(Stored, TimeStampsAreLocalBinaryDatesAndCountStrictly) {
 
 TEST_F(Stored, UnreadableTimeStampsGiveTheDefault) {
   for (const char* text : {"", "soon", "-12x", "99999999999999999999", "-4611686018427387905"}) {
-    eng::PlayerPrefs::SetString("stamp", text);
+    eng::Prefs::SetString("stamp", text);
     EXPECT_TRUE(Utils::HasTimePassed("stamp", 1)) << text;
     EXPECT_FALSE(Utils::HasTimePassed("stamp", 1, false)) << text;
     EXPECT_FALSE(Utils::HasTimePassed("stamp", std::chrono::hours(1), false)) << text;

@@ -62,10 +62,10 @@ TEST_F(AppEvents, TheAgentComesWithTheFirstSubscriptionAndStaysOne) {
 
 TEST_F(AppEvents, QuitAlwaysFlushesThePreferenceStore) {
   ApplicationEventAgent::AddOnPause(onPause);  // an agent, with no quit handler
-  eng::PlayerPrefs::SetInt("Coins", 5);
-  ASSERT_TRUE(eng::PlayerPrefs::Dirty());
+  eng::Prefs::SetInt("Coins", 5);
+  ASSERT_TRUE(eng::Prefs::Dirty());
   eng::World::BroadcastQuit();
-  EXPECT_FALSE(eng::PlayerPrefs::Dirty());
+  EXPECT_FALSE(eng::Prefs::Dirty());
 
   // A quit handler that throws is logged and dropped; the store is still flushed.
   int later_handler = 0;
@@ -73,9 +73,9 @@ TEST_F(AppEvents, QuitAlwaysFlushesThePreferenceStore) {
   ApplicationEventAgent::QuitHandler counter = [&] { ++later_handler; };
   ApplicationEventAgent::AddOnQuit(thrower);
   ApplicationEventAgent::AddOnQuit(counter);
-  eng::PlayerPrefs::SetInt("Coins", 6);
+  eng::Prefs::SetInt("Coins", 6);
   eng::World::BroadcastQuit();
-  EXPECT_FALSE(eng::PlayerPrefs::Dirty());
+  EXPECT_FALSE(eng::Prefs::Dirty());
   EXPECT_EQ(later_handler, 1);
   EXPECT_EQ(Logged(Level::Exception, "quit failed"), 1);
   EXPECT_EQ(ApplicationEventAgent::applicationQuit().Count(), 1);

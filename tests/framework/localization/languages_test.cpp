@@ -61,7 +61,7 @@ TEST_F(LanguagesTest, FirstStartInUkrainianWithoutUkrainianMakesRussianReadyAndS
   setenv("LANG", "uk_UA.UTF-8", 1);
   StartUp();
   EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("CurrentLanguage"), 30);
+  EXPECT_EQ(eng::Prefs::GetInt("CurrentLanguage"), 30);
   EXPECT_EQ(announced, std::vector<Language>{Language::Russian});
 }
 
@@ -72,9 +72,9 @@ TEST_F(LanguagesTest, AnUnknownDeviceLanguageFallsBackToTheMainLanguage) {
   settings().available_languages = {Language::German, Language::Russian};
   EXPECT_EQ(Languages::DetectLanguage(true), Language::German);  // stored English is gone
   EXPECT_EQ(Languages::DetectLanguage(false), Language(42));
-  eng::PlayerPrefs::SetInt("CurrentLanguage", 45);  // names no language
+  eng::Prefs::SetInt("CurrentLanguage", 45);  // names no language
   EXPECT_EQ(Languages::DetectLanguage(true), Language::German);
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   EXPECT_EQ(Languages::DetectLanguage(true), Language::Russian);
 }
 
@@ -83,7 +83,7 @@ TEST_F(LanguagesTest, TheStoredLanguageWinsOverTheLangFlag) {
   Tesk::AddLocalizationFlags(flags);
   const char* argv[] = {"fieldshot", "--lang", "english"};
   ASSERT_FALSE(flags.Parse(3, argv));
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   StartUp();
   EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
 
@@ -93,7 +93,7 @@ TEST_F(LanguagesTest, TheStoredLanguageWinsOverTheLangFlag) {
   ASSERT_FALSE(flags.Parse(3, argv));
   StartUp();
   EXPECT_EQ(Languages::GetLanguage(), Language::English);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("CurrentLanguage"), 10);
+  EXPECT_EQ(eng::Prefs::GetInt("CurrentLanguage"), 10);
 }
 
 TEST_F(LanguagesTest, TheLangFlagTakesNamesAndLocalesAndRefusesTheRest) {
@@ -125,7 +125,7 @@ TEST_F(LanguagesTest, SettingTheSameLanguageDoesNothingAndAnUnofferedOneReannoun
   EXPECT_EQ(Languages::GetLanguage(), Language::English);
   Languages::SetLanguageByName("Russian");
   EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
-  EXPECT_EQ(eng::PlayerPrefs::GetInt("CurrentLanguage"), 30);
+  EXPECT_EQ(eng::Prefs::GetInt("CurrentLanguage"), 30);
 }
 
 TEST_F(LanguagesTest, NextLanguageWrapsAndListRulesHold) {

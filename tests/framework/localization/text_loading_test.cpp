@@ -87,7 +87,7 @@ TEST_F(TextLoadingTest, BuiltInTextsArriveBeforeTheirLanguageIsAnnounced) {
 TEST_F(TextLoadingTest, AMissingBuiltInFileFallsBackToTheMainLanguage) {
   WriteAsset("LanguageText/Textenglish.json", JsonTexts("play", "Play"));
   WriteAsset("LanguageText/Textrussian.json", "{\"data\":[");  // broken
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   Tesk::InitLocalization::Init();
   ASSERT_TRUE(UntilAnnounced(1));
   EXPECT_EQ(announced, std::vector<Language>{Language::Russian});
@@ -98,7 +98,7 @@ TEST_F(TextLoadingTest, AMissingBuiltInFileFallsBackToTheMainLanguage) {
 
 TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
   EnglishBuiltIn();
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   Tesk::InitLocalization::Init();
   EXPECT_TRUE(announced.empty());  // not before the download has arrived
   ASSERT_TRUE(UntilAnnounced(1));
@@ -118,7 +118,7 @@ TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
 TEST_F(TextLoadingTest, ACorruptCacheIsDeletedAndDownloadedAgain) {
   EnglishBuiltIn();
   ASSERT_TRUE(eng::Files::Write(CachePathOf("russian"), "{\"data\":[{\"key\""));
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   Tesk::InitLocalization::Init();
   ASSERT_TRUE(UntilAnnounced(1));
   EXPECT_EQ(seen, std::vector<std::string>{"Играть"});
@@ -175,7 +175,7 @@ class OfflineTextLoadingTest : public TextLoadingTest {
 
 TEST_F(OfflineTextLoadingTest, WithoutANetworkTheBuiltInMainLanguageAnswers) {
   EnglishBuiltIn();
-  eng::PlayerPrefs::SetInt("CurrentLanguage", int(Language::Russian));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   Tesk::InitLocalization::Init();
   ASSERT_TRUE(UntilAnnounced(1));
   EXPECT_EQ(announced, std::vector<Language>{Language::Russian});

@@ -21,7 +21,7 @@ namespace {
 
 using Tesk::ADS::AdTypeFlags;
 using Tesk::ADS::Core::AdsInterop;
-namespace PlayerPrefs = eng::PlayerPrefs;
+namespace Prefs = eng::Prefs;
 using Level = eng::log::Level;
 
 struct Ads : test::EngineTest {
@@ -52,34 +52,34 @@ TEST_F(Ads, TheEnabledKindsComeFromThePreferences) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PlayerPrefs::DeleteAll();
-    if (c.stored >= 0) PlayerPrefs::SetInt("typesadsavailable", c.stored);
-    if (c.deprecated >= 0) PlayerPrefs::SetInt("AdmobDisabled", c.deprecated);
+    Prefs::DeleteAll();
+    if (c.stored >= 0) Prefs::SetInt("typesadsavailable", c.stored);
+    if (c.deprecated >= 0) Prefs::SetInt("AdmobDisabled", c.deprecated);
     AdsInterop::ResetState();
     EXPECT_EQ(AdsInterop::enabledAds(), c.enabled);
     EXPECT_EQ(AdsInterop::supportedAds(), AdTypeFlags::Everything);
-    EXPECT_EQ(PlayerPrefs::HasKey("typesadsavailable"), c.stored >= 0);  // reading writes nothing
+    EXPECT_EQ(Prefs::HasKey("typesadsavailable"), c.stored >= 0);  // reading writes nothing
   }
 }
 
 TEST_F(Ads, WritingTheEnabledKindsStoresAnnouncesAndDropsTheOlderKey) {
-  PlayerPrefs::SetInt("AdmobDisabled", 1);
+  Prefs::SetInt("AdmobDisabled", 1);
   ASSERT_EQ(AdsInterop::enabledAds(), AdTypeFlags::None);
   std::vector<AdTypeFlags> changes;
   Tesk::Delegate<void(AdTypeFlags)> record = [&](AdTypeFlags f) { changes.push_back(f); };
   AdsInterop::AddOnEnabledAdsChanged(record);
 
   AdsInterop::set_enabledAds(AdTypeFlags::Rewarded | AdTypeFlags::Small);
-  EXPECT_EQ(PlayerPrefs::GetInt("typesadsavailable"), 5);
-  EXPECT_FALSE(PlayerPrefs::HasKey("AdmobDisabled"));
+  EXPECT_EQ(Prefs::GetInt("typesadsavailable"), 5);
+  EXPECT_FALSE(Prefs::HasKey("AdmobDisabled"));
   AdsInterop::set_enabledAds(AdTypeFlags::Rewarded | AdTypeFlags::Small);  // no change
   AdsInterop::set_enabledAds(AdTypeFlags(64));  // not a supported kind: none
   EXPECT_EQ(AdsInterop::enabledAds(), AdTypeFlags::None);
-  EXPECT_EQ(PlayerPrefs::GetInt("typesadsavailable", -1), 0);
+  EXPECT_EQ(Prefs::GetInt("typesadsavailable", -1), 0);
   EXPECT_EQ(changes, (std::vector{AdTypeFlags(5), AdTypeFlags::None}));
-  ASSERT_TRUE(PlayerPrefs::Dirty());
+  ASSERT_TRUE(Prefs::Dirty());
   Frames(1);
-  EXPECT_FALSE(PlayerPrefs::Dirty());  // saved on the next frame
+  EXPECT_FALSE(Prefs::Dirty());  // saved on the next frame
 
   // Supporting fewer kinds later keeps the enabled set within them.
   AdsInterop::set_enabledAds(AdTypeFlags::Everything);
