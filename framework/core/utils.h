@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -12,9 +13,15 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 #include "engine/core/random.h"
 #include "engine/core/transform.h"
 #include "framework/core/enum_names.h"
+
+namespace eng {
+class Animator;
+class CanvasGroup;
+}  // namespace eng
 
 namespace Tesk {
 
@@ -173,6 +180,18 @@ class Utils {
   static std::string UnencodeHtml(std::string_view str);
 
   static bool isEditor();
+
+  // Length in seconds of the clip named `clipName` in the animator's controller; 0 (and an
+  // error line) when it has none.
+  static float GetClipLength(const eng::Animator& animator, std::string_view clipName);
+  // Fades the group's alpha to `target` over `duration` unscaled seconds, one step a frame,
+  // then calls `callback`. With `toggle_object` the group's object is shown for a target above
+  // 0.99 and hidden at the end for one below 0.01. Start it as a routine.
+  static eng::Routine FadeAction(eng::CanvasGroup* group, float target, float duration,
+                                 std::function<void()> callback, bool toggle_object = true);
+  // Where the main camera's aspect ratio lies between the bounds (either order): 0 at the
+  // lower, 1 at the upper, clamped; 0 without a main camera.
+  static float GetAspectDelta(float min_aspect = 1.3333334f, float max_aspect = 1.7777778f);
 
  private:
   template <class List>
