@@ -17,21 +17,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -67,14 +54,14 @@ void StartPooledSound(benchmark::State& state) {
   auto pool = StartEngine(8, 4);
   for (int i = 0; i < 40; ++i) pool[size_t(i) % pool.size()]->Play();  // warm up
   eng::Engine::Frame();
-  long before = g_allocations.load();
+  long before = test::Allocations();
   size_t next = 0;
   for (auto _ : state) {
     pool[next]->Play();
     next = (next + 1) % pool.size();
   }
   state.counters["allocations_per_start"] =
-      double(g_allocations.load() - before) / double(state.iterations());
+      double(test::Allocations() - before) / double(state.iterations());
   eng::Engine::Shutdown();
 }
 BENCHMARK(StartPooledSound)->Unit(benchmark::kMicrosecond);
@@ -83,10 +70,10 @@ void FrameMixingSounds(benchmark::State& state) {
   auto pool = StartEngine(32, 16);
   for (auto* source : pool) source->Play();
   eng::Engine::Frame();
-  long before = g_allocations.load();
+  long before = test::Allocations();
   for (auto _ : state) eng::Engine::Frame();
   state.counters["allocations_per_frame"] =
-      double(g_allocations.load() - before) / double(state.iterations());
+      double(test::Allocations() - before) / double(state.iterations());
   state.counters["voices_in_use"] = eng::AudioOutput::voicesInUse();
   eng::Engine::Shutdown();
 }

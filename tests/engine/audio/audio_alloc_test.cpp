@@ -1,26 +1,9 @@
 // Counts heap allocations: starting, stopping and mixing pooled sounds allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "audio_fixture.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -44,9 +27,9 @@ TEST_F(AudioAllocations, StartingAPooledSoundAllocatesNothing) {
     }
   };
   round(40);  // warm up: the clip's buffer, the lists reach their size
-  long before = g_allocations.load();
+  long before = test::Allocations();
   round(200);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
 }
 
 }  // namespace

@@ -2,27 +2,10 @@
 // none may happen.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/physics/polygon_collider2d.h"
 #include "physics_fixture.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -84,9 +67,9 @@ TEST_F(StepAllocations, SteadyStepsWithContactsTriggersAndQueriesAllocateNothing
   };
   for (int i = 0; i < 100; ++i) frame(i);  // warm up: buffers reach their size
   int contacts = counter->contacts, triggers = counter->triggers;
-  long before = g_allocations.load();
+  long before = test::Allocations();
   for (int i = 100; i < 400; ++i) frame(i);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   contacts = counter->contacts - contacts;
   triggers = counter->triggers - triggers;
   EXPECT_GE(triggers, 4) << "the ball kept passing through the ring";

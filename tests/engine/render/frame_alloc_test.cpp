@@ -1,28 +1,11 @@
 // A steady frame of 300 moving, tinted, lit sprites allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/render/light2d.h"
 #include "engine/render/scene_renderer.h"
 #include "render_fixture.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,9 +37,9 @@ TEST_F(FrameAllocations, ASteadyFrameOf300SpritesAllocatesNothing) {
     if (i % 10 == 0) r->material = material;
   }
   Frames(30);  // warm up: buffers reach their size, pages are uploaded
-  long before = g_allocations.load();
+  long before = test::Allocations();
   Frames(100);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_EQ(eng::SceneRenderer::lastFrame().renderers, 300);
 }
 

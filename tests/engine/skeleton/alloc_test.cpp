@@ -2,29 +2,12 @@
 // whole cycle has run, the next allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "app/skeleton_demo.h"
 #include "engine/core/paths.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/scene_renderer.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -35,9 +18,9 @@ TEST_F(SkeletonAllocations, ACycleOfBothCharactersAllocatesNothingOnceWarm) {
   AddCamera();
   app::BuildSkeletonDemo(nullptr);
   Frames(330);  // one 6.55 s cycle: every animation set, mixed and drawn once
-  long before = g_allocations.load();
+  long before = test::Allocations();
   Frames(330);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_GT(eng::SceneRenderer::lastFrame().quads, 20);
 }
 

@@ -1,29 +1,12 @@
 // Counts heap allocations while tweens run and while tweens come and go: none may happen.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/core/game_object.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "support/engine_fixture.h"
+#include "support/alloc_counter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -61,9 +44,9 @@ TEST_F(TweenAllocations, TwoHundredTweensAndTenSequencesRunWithoutAllocating) {
   }
   ASSERT_EQ(Tweens::ActiveCount(), 210);
   Frames(5);
-  long before = g_allocations.load();
+  long before = test::Allocations();
   Frames(200);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_GT(callbacks, 10);
   EXPECT_EQ(Tweens::ActiveCount(), 210);
 }
@@ -81,9 +64,9 @@ struct Spawner : eng::Component {
 TEST_F(TweenAllocations, TweensThatComeAndGoReuseTheirRecords) {
   auto* spawner = eng::GameObject::Create("spawner")->AddComponent<Spawner>();
   Frames(30);
-  long before = g_allocations.load();
+  long before = test::Allocations();
   Frames(200);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test::Allocations() - before, 0);
   EXPECT_GT(spawner->done, 300);
 }
 
