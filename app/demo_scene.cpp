@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/input.h"
 #include "engine/core/time.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/physics/circle_collider2d.h"
@@ -56,21 +57,27 @@ void Faller(const std::string& path, eng::Vec3 at, float radius, bool round) {
 }
 
 // The camera tours the demonstrations, a few seconds each: the field, the effects, then the
-// interface canvas over the field.
+// interface canvas over the field. A touch holds the current stop for a while, so the canvas
+// can be tried out.
 class CameraTour final : public eng::Component {
  public:
   eng::Vec3 field, effects;
   float field_size = 3.2f, effects_size = 3.6f;
-  float seconds_each = 4;
+  float seconds_each = 4, hold_after_touch = 15;
   eng::Handle<eng::GameObject> canvas;
 
  protected:
   void Update() override {
-    int stop = int(eng::Time::time() / seconds_each) % 3;
+    if (eng::Input::touchCount() > 0) held_until_ = eng::Time::time() + hold_after_touch;
+    if (eng::Time::time() >= held_until_) tour_time_ += eng::Time::deltaTime();
+    int stop = int(tour_time_ / seconds_each) % 3;
     transform().SetPosition(stop == 1 ? effects : field);
     GetComponent<eng::Camera>()->orthographicSize = stop == 1 ? effects_size : field_size;
     if (canvas) canvas->SetActive(stop == 2);
   }
+
+ private:
+  float tour_time_ = 0, held_until_ = 0;
 };
 
 }  // namespace
