@@ -16,4 +16,7 @@ char32_t Next(std::string_view text, size_t& i);
 // space and other control characters are dropped, since no font draws them.
 void AppendUtf16(std::string_view text, std::u16string& out);
 
+// Appends the code point `c` to `out` in UTF-8.
+void Append(std::string& out, char32_t c);
+
 }  // namespace eng::utf8

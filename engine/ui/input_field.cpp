@@ -21,23 +21,6 @@ size_t CodePoints(std::string_view s) {
   return n;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 void PopCodePoint(std::string& s) {
   while (!s.empty()) {
@@ -80,7 +63,7 @@ bool InputField::Append(std::string& text, std::string_view utf8) const {
   for (size_t i = 0; i < utf8.size();) {
     char32_t c = utf8::Next(utf8, i);
     if (!Accepts(text, c)) continue;
-    AppendUtf8(text, c);
+    utf8::Append(text, c);
     changed = true;
   }
   return changed;
@@ -105,7 +88,7 @@ void InputField::ShowText() {
   if (!t) return;
   shown_.clear();
   if (isMasked()) {
-    for (size_t n = CodePoints(text_); n > 0; --n) AppendUtf8(shown_, asteriskChar);
+    for (size_t n = CodePoints(text_); n > 0; --n) utf8::Append(shown_, asteriskChar);
   } else {
     shown_ = text_;
   }

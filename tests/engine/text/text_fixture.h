@@ -2,6 +2,8 @@
 // offscreen window with SDL's software renderer whose pixels are read back.
 #pragma once
 
+#include "engine/text/utf8.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -40,21 +42,7 @@ inline std::string LineText(const eng::TextLayout& layout, const eng::TextLine& 
     char32_t c = t[size_t(i)];
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < line.end)
       c = 0x10000 + ((c - 0xD800) << 10) + (t[size_t(++i)] - 0xDC00);
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
+    eng::utf8::Append(out, c);
   }
   return out;
 }
