@@ -195,32 +195,36 @@ eng::ParticleSystem* AddBallRain(eng::GameObject* on, eng::Vec2 area) {
   return ps;
 }
 
-eng::ParticleSystem* AddLightRain(eng::GameObject* on, eng::Vec2 area) {
+namespace {
+// Rain is one system at two strengths: how fast and how thick it falls, and at what slant.
+struct RainLook {
+  float fall_speed, per_square_unit, angle;  // as FallThrough takes them
+  eng::Vec2 speed, size;                     // start speed and size ranges
+  Color color;
+  float spread, streak;                      // shape spread (degrees), stretch of a drop
+};
+
+eng::ParticleSystem* AddRain(eng::GameObject* on, eng::Vec2 area, const RainLook& look) {
   ParticleSystem* ps = NewSystem(on);
   Running(ps, 2);
-  FallThrough(ps, area, 7.5f, 6, -100);
-  ps->main.startSpeed = {6.5f, 8.5f};
-  ps->main.startSize = {0.45f, 0.7f};
-  ps->main.startColor = Color{0.85f, 0.93f, 1, 0.6f};
-  ps->shape.spread = 3;
+  FallThrough(ps, area, look.fall_speed, look.per_square_unit, look.angle);
+  ps->main.startSpeed = {look.speed.x, look.speed.y};
+  ps->main.startSize = {look.size.x, look.size.y};
+  ps->main.startColor = look.color;
+  ps->shape.spread = look.spread;
   ps->renderer()->sprite = Art("fx/rain_drop.svg");
   ps->renderer()->renderMode = eng::ParticleRenderMode::Stretched;
-  ps->renderer()->lengthScale = 1.6f;
+  ps->renderer()->lengthScale = look.streak;
   return ps;
+}
+}  // namespace
+
+eng::ParticleSystem* AddLightRain(eng::GameObject* on, eng::Vec2 area) {
+  return AddRain(on, area, {7.5f, 6, -100, {6.5f, 8.5f}, {0.45f, 0.7f}, {0.85f, 0.93f, 1, 0.6f}, 3, 1.6f});
 }
 
 eng::ParticleSystem* AddHeavyRain(eng::GameObject* on, eng::Vec2 area) {
-  ParticleSystem* ps = NewSystem(on);
-  Running(ps, 2);
-  FallThrough(ps, area, 11, 22, -108);
-  ps->main.startSpeed = {10, 12.5f};
-  ps->main.startSize = {0.55f, 0.8f};
-  ps->main.startColor = Color{0.8f, 0.9f, 1, 0.7f};
-  ps->shape.spread = 4;
-  ps->renderer()->sprite = Art("fx/rain_drop.svg");
-  ps->renderer()->renderMode = eng::ParticleRenderMode::Stretched;
-  ps->renderer()->lengthScale = 2.6f;
-  return ps;
+  return AddRain(on, area, {11, 22, -108, {10, 12.5f}, {0.55f, 0.8f}, {0.8f, 0.9f, 1, 0.7f}, 4, 2.6f});
 }
 
 eng::ParticleSystem* AddSnow(eng::GameObject* on, eng::Vec2 area) {

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "support/alloc_counter.h"
+#include "bench_engine.h"
 
 
 namespace {
@@ -29,16 +30,8 @@ eng::AudioClipPtr Tone(float seconds) {
 }
 
 std::vector<eng::AudioSource*> StartEngine(int sources, int voices) {
-  eng::log::SetConsole(false);
   eng::AudioOutput::Configure({.voices = voices});
-  eng::EngineOptions o;
-  o.window = false;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
+  bench::StartEngine();
   auto clip = Tone(2);
   std::vector<eng::AudioSource*> pool;
   for (int i = 0; i < sources; ++i) {

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "bench_engine.h"
 
 namespace {
 
@@ -16,27 +17,15 @@ struct Spinner : eng::Component {
   void Update() override { transform().SetLocalRotation(angle += 1); }
 };
 
-void StartEngine() {
-  eng::log::SetConsole(false);
-  eng::EngineOptions o;
-  o.window = false;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
-}
-
 void EmptyFrame(benchmark::State& state) {
-  StartEngine();
+  bench::StartEngine();
   for (auto _ : state) eng::Engine::Frame();
   eng::Engine::Shutdown();
 }
 BENCHMARK(EmptyFrame);
 
 void FrameWithObjects(benchmark::State& state) {
-  StartEngine();
+  bench::StartEngine();
   for (int i = 0; i < state.range(0); ++i) eng::GameObject::Create("s")->AddComponent<Spinner>();
   for (auto _ : state) eng::Engine::Frame();
   eng::Engine::Shutdown();

@@ -21,6 +21,7 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "bench_engine.h"
 
 namespace {
 
@@ -94,15 +95,7 @@ struct Shot {
 };
 
 void ShotStep(benchmark::State& state) {
-  eng::log::SetConsole(false);
-  eng::EngineOptions o;
-  o.window = false;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
+  bench::StartEngine();
   Shot shot;
   shot.Build();
   int step = 0;

@@ -24,6 +24,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
+#include "bench_engine.h"
 
 namespace {
 
@@ -47,18 +48,8 @@ std::string Art(int i) {
 Scene& Build() {
   static Scene scene;
   if (scene.renderer) return scene;
-  eng::log::SetConsole(false);
-  eng::EngineOptions o;
-  o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
+  bench::StartEngine(bench::Options(true, kWidth, kHeight));
   eng::Window* window = eng::Window::Open("bench");
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
   eng::Sprites::SetReferenceHeight(kHeight);
   scene.renderer = window->renderer();
 

@@ -12,21 +12,14 @@
 #include "engine/core/scene.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "bench_engine.h"
 
 namespace {
 
 namespace Tweens = eng::Tweens;
 
 void StartEngine() {
-  eng::log::SetConsole(false);
-  eng::EngineOptions o;
-  o.window = false;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
+  bench::StartEngine();
   Tweens::Setup({.tween_capacity = 230, .sequence_capacity = 10});
 }
 

@@ -28,6 +28,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "support/alloc_counter.h"
+#include "bench_engine.h"
 
 namespace {
 
@@ -47,18 +48,8 @@ void Build() {
   static bool built = false;
   if (built) return;
   built = true;
-  eng::log::SetConsole(false);
-  eng::EngineOptions o;
-  o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.fixed_dt = 0.02;
-  o.seed_set = true;
-  o.open_log_file = false;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-bench").string();
-  eng::Engine::Init(o);
+  bench::StartEngine(bench::Options(true, kWidth, kHeight));
   eng::Window::Open("bench");
-  eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
   eng::Sprites::SetReferenceHeight(kHeight);
 
   auto* go = eng::GameObject::Create("Canvas");
