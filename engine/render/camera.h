@@ -24,6 +24,9 @@ class Camera final : public Component {
   CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
   float depth = 0;  // cameras draw from the lowest depth up; ties in creation order
   LayerMask cullingMask = kAllLayers;  // object layers this camera draws
+  // Drawn after the interface canvases instead of before them: a full-screen cover that must
+  // hide the interface too (a fade) is shown by such a camera.
+  bool drawOverInterface = false;
 
   // Width over height: the screen's unless set; a set aspect stretches the view to the screen.
   float aspect() const;

@@ -24,6 +24,7 @@ struct State {
   std::vector<Camera*> cameras;
   std::vector<Color> tints;
   Stats stats;
+  void (*late_drawer)(const Camera&) = nullptr;
 };
 
 State& S() {
@@ -52,6 +53,25 @@ void SortCameras(std::vector<Camera*>& cameras) {
       std::swap(cameras[j], cameras[j - 1]);
 }
 
+void DrawCamera(Camera& camera, int width, int height) {
+  State& s = S();
+  SpriteBatch& batch = s.batch;
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    batch.Flush();
+    Clear(batch.renderer(), camera.backgroundColor);
+  }
+  DrawContext context{batch, camera.ViewMatrix(float(width), float(height)), Color::White()};
+  for (const Item& item : s.items) {
+    Renderer* r = item.renderer;
+    if (!(camera.cullingMask >> (r->gameObject()->layer() & 31) & 1u)) continue;
+    size_t layer = size_t(item.key >> 48);
+    context.tint = layer < s.tints.size() ? s.tints[layer] : Color::White();
+    if (r->material) context.tint = context.tint * r->material->color;
+    World::Guard("Render", [&] { r->Draw(context); });
+  }
+  batch.Flush();
+}
+
 }  // namespace
 
 SpriteBatch& batch() { return S().batch; }
@@ -73,23 +93,26 @@ void Draw(SDL_Renderer* renderer, int width, int height, Color clear) {
 
   SpriteBatch& batch = s.batch;
   batch.Begin(renderer, float(width), float(height));
-  for (Camera* camera : s.cameras) {
-    if (camera->clearFlags == CameraClearFlags::SolidColor) {
-      batch.Flush();
-      Clear(renderer, camera->backgroundColor);
-    }
-    DrawContext context{batch, camera->ViewMatrix(float(width), float(height)), Color::White()};
-    for (const Item& item : s.items) {
-      Renderer* r = item.renderer;
-      if (!(camera->cullingMask >> (r->gameObject()->layer() & 31) & 1u)) continue;
-      size_t layer = size_t(item.key >> 48);
-      context.tint = layer < s.tints.size() ? s.tints[layer] : Color::White();
-      if (r->material) context.tint = context.tint * r->material->color;
-      World::Guard("Render", [&] { r->Draw(context); });
-    }
-    batch.Flush();
-  }
+  for (Camera* camera : s.cameras)
+    if (!camera->drawOverInterface) DrawCamera(*camera, width, height);
   s.stats = {int(s.cameras.size()), int(s.items.size()), batch.quads(), batch.drawCalls()};
 }
+
+void DrawOverInterface(SDL_Renderer* renderer, int width, int height) {
+  State& s = S();
+  bool begun = false;
+  for (Camera* camera : s.cameras) {
+    if (!camera->drawOverInterface) continue;
+    if (!begun) s.batch.Begin(renderer, float(width), float(height));
+    begun = true;
+    DrawCamera(*camera, width, height);
+    if (s.late_drawer) {
+      s.late_drawer(*camera);
+      s.batch.Begin(renderer, float(width), float(height));
+    }
+  }
+}
+
+void SetLateCameraDrawer(void (*drawer)(const Camera& camera)) { S().late_drawer = drawer; }
 
 }  // namespace eng::SceneRenderer

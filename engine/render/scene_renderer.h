@@ -7,11 +7,21 @@
 #include "engine/core/math.h"
 #include "engine/render/sprite_batch.h"
 
+namespace eng {
+class Camera;
+}
+
 namespace eng::SceneRenderer {
 
 // Draws onto the renderer's current target, whose drawing area is width × height pixels.
 // Clears to `clear` first unless the first camera clears to its own colour.
 void Draw(SDL_Renderer* renderer, int width, int height, Color clear);
+
+// The cameras that draw over the interface, with this frame's renderers; after the drawers.
+void DrawOverInterface(SDL_Renderer* renderer, int width, int height);
+// Called after each such camera's sprites, for what draws on top of them in the same pass
+// (the interface's canvases bound to that camera).
+void SetLateCameraDrawer(void (*drawer)(const Camera& camera));
 
 // The batch the scene draws with; drawers after the scene may use it too.
 SpriteBatch& batch();

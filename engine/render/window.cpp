@@ -76,6 +76,7 @@ void Window::DrawFrame() {
       log::CurrentException("Draw");
     }
   }
+  SceneRenderer::DrawOverInterface(renderer_, Screen::width(), Screen::height());
 }
 
 SurfacePtr Window::ReadBackBuffer() {

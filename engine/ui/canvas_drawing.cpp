@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/sprite_batch.h"
@@ -29,12 +30,14 @@ class UiSystem final : public EngineSystem {
     if (!w || w == window_) return;
     window_ = w;
     drawer_ = w->AddDrawer(DrawCanvases);
+    SceneRenderer::SetLateCameraDrawer(&DrawCanvasesOfCamera);
   }
   void FrameStart() override { Attach(); }
   void Shutdown() override {
     Window* w = Window::Get();
     if (w && w == window_) {
       w->RemoveDrawer(drawer_);
+      SceneRenderer::SetLateCameraDrawer(nullptr);
       if (white_ && white_renderer_ == w->renderer()) SDL_DestroyTexture(white_);
     }
     // Otherwise the renderer went first and took its textures with it.
@@ -153,16 +156,34 @@ void DrawCanvas(Canvas& canvas, SpriteBatch& batch) {
   DrawNode(*root, root->parentRect(), context, Clip{{0, 0, 0, 0}, false});
 }
 
-void DrawCanvases() {
+namespace {
+
+// A world-space canvas of a camera that draws over the interface is drawn with that camera's
+// pass, on top of its sprites, instead of with the other canvases.
+bool DrawnWith(const Canvas& canvas, const Camera* camera) {
+  if (canvas.renderMode != RenderMode::WorldSpace) return camera == nullptr;
+  const Camera* own = canvas.worldCamera.get();
+  bool late = own && own->drawOverInterface;
+  return camera ? late && own == camera : !late;
+}
+
+void DrawCanvasesOf(const Camera* camera) {
   Window* w = Window::Get();
   if (!w) return;
   const std::vector<Canvas*>& canvases = Canvas::drawOrder();
   if (canvases.empty()) return;
   SpriteBatch& batch = SceneRenderer::batch();
   batch.Begin(w->renderer(), float(Screen::width()), float(Screen::height()));
-  for (Canvas* c : canvases) DrawCanvas(*c, batch);
+  for (Canvas* c : canvases)
+    if (DrawnWith(*c, camera)) DrawCanvas(*c, batch);
   batch.Flush();
   SDL_RenderSetClipRect(w->renderer(), nullptr);
 }
+
+}  // namespace
+
+void DrawCanvases() { DrawCanvasesOf(nullptr); }
+
+void DrawCanvasesOfCamera(const Camera& camera) { DrawCanvasesOf(&camera); }
 
 }  // namespace eng::ui_internal

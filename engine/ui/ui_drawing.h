@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 namespace eng {
+class Camera;
 class Canvas;
 class SpriteBatch;
 }  // namespace eng
@@ -15,6 +16,8 @@ namespace eng::ui_internal {
 void EnsureDrawing();
 // Draws every root canvas in order onto the current window.
 void DrawCanvases();
+// The world-space canvases drawn with the pass of `camera`, a camera over the interface.
+void DrawCanvasesOfCamera(const Camera& camera);
 void DrawCanvas(Canvas& canvas, SpriteBatch& batch);
 
 // A white texture on `renderer` (made once per renderer).

@@ -1,5 +1,7 @@
 #include "framework/audio/sound_table.h"
 
+#include "engine/core/paths.h"
+
 #include <cctype>
 #include <string>
 #include <unordered_map>
@@ -43,8 +45,10 @@ void Load(Languages::Language language) {
   s.language = language;
   for (auto& clip : eng::AudioClips::LoadFolder(kNonLanguageFolder))
     s.clips[Lower(clip->name())] = clip;
+  // Most languages have no voice folder of their own: its absence is no error.
   std::string folder = kMultiLanguageFolder + std::string(EnumName(language));
-  for (auto& clip : eng::AudioClips::LoadFolder(folder)) s.clips[Lower(clip->name())] = clip;
+  if (eng::Files::Exists(eng::Paths::assetsPath() + "/" + folder))
+    for (auto& clip : eng::AudioClips::LoadFolder(folder)) s.clips[Lower(clip->name())] = clip;
   for (auto& clip : s.added) s.clips[Lower(clip->name())] = clip;
 }
 

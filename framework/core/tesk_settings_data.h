@@ -58,6 +58,12 @@ struct TeskSettingsData {
   // The link host that carries iOS referral links to the store page.
   std::string dynamic_link_url = "https://fieldshot.example/link/";
 
+  // The IP geolocation and current-weather services (scheme and host) and the weather
+  // service's key. The key is a secret: it is never logged and empty until a user sets one.
+  std::string weather_location_url = "http://ip-api.com";
+  std::string weather_service_url = "https://api.openweathermap.org";
+  std::string weather_api_key;
+
   // 1 when custom_global_assets_version is 0xFFFFFFFF, the application's version number
   // when it is 0, otherwise the value itself.
   uint32_t global_assets_version() const;

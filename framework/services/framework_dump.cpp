@@ -1,5 +1,8 @@
 #include "framework/services/framework_dump.h"
 
+#include <cctype>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
@@ -24,6 +27,23 @@ void ListComponents(const eng::GameObject& go, const std::string& path, nlohmann
     ListComponents(*child->gameObject(), path + child->gameObject()->name() + "/", out);
 }
 
+// "name=value" overrides with the value of a secret setting (an API key, a password, a token)
+// masked, so the dump never shows one.
+nlohmann::json MaskedOverrides() {
+  nlohmann::json out = nlohmann::json::array();
+  for (const std::string& entry : settingsOverrides()) {
+    size_t eq = entry.find('=');
+    std::string name = entry.substr(0, eq);
+    std::string lower = name;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    bool secret = false;
+    for (const char* word : {"key", "secret", "password", "token"})
+      if (lower.find(word) != std::string::npos) secret = true;
+    out.push_back(secret && eq != std::string::npos ? name + "=***" : entry);
+  }
+  return out;
+}
+
 }  // namespace
 
 nlohmann::json FrameworkState() {
@@ -38,7 +58,7 @@ nlohmann::json FrameworkState() {
   j["settings"] = {{"file", TeskSettings::sourcePath()},
                    {"game_file", GameSettingsFile::sourcePath()},
                    {"creation_values", TeskSettings::defaultedFields()},
-                   {"overrides", settingsOverrides()}};
+                   {"overrides", MaskedOverrides()}};
   j["analytics"] = {{"dispatching", eng::Application::isMobilePlatform()},
                     {"sinks", AnalyticsManager::logEventHandlerCount()}};
   return j;

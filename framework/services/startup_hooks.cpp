@@ -33,18 +33,25 @@ constexpr StartupHook kStartupHooks[] = {
      &AnalyticsLog::AnalyticsCloudLog::Subscribe},
 };
 
+void Add(const StartupHook& hook) {
+  eng::Engine::AddStartupHook(hook.timing, hook.name, [hook] {
+    try {
+      hook.run();
+    } catch (...) {
+      CatchedException::Log(
+          hook.name);  // a settings skip reads "... SkipAwakeStatic - by Tesk Settings."
+    }
+  });
+}
+
 }  // namespace
 
-void RegisterStartupHooks() {
-  for (const StartupHook& hook : kStartupHooks)
-    eng::Engine::AddStartupHook(hook.timing, hook.name, [hook] {
-      try {
-        hook.run();
-      } catch (...) {
-        CatchedException::Log(
-            hook.name);  // a settings skip reads "... SkipAwakeStatic - by Tesk Settings."
-      }
-    });
+void RegisterStartupHooks(ProductStartupHook product_hook) {
+  for (const StartupHook& hook : kStartupHooks) {
+    if (product_hook.run && hook.run == &AnalyticsLog::AnalyticsCloudLog::Subscribe)
+      Add({HookTiming::AfterSceneLoad, product_hook.name, product_hook.run});
+    Add(hook);
+  }
 }
 
 }  // namespace Tesk

@@ -27,6 +27,35 @@ TEST_F(CanvasTest, OverlayCanvasesDrawOverTheSceneInSortingOrder) {
   EXPECT_THAT(PixelAt(85, 60), Rgb(255, 0, 0));
 }
 
+TEST_F(CanvasTest, ACameraOverTheInterfaceDrawsAfterTheCanvasesWithItsOwnWorldCanvas) {
+  eng::Camera* main = AddCamera();
+  main->cullingMask = 1u;  // layer 0 only
+  eng::Camera* over = AddCamera("Over");
+  over->clearFlags = eng::CameraClearFlags::Nothing;
+  over->depth = 1;
+  over->cullingMask = 1u << 9;
+  over->drawOverInterface = true;
+  AddSprite(Solid("green", 160, 120, "#00ff00"), {0, 0, 0});
+  Box("red", root(), {0, 0}, {80, 80}, {1, 0, 0, 1});  // the overlay canvas, centred
+  auto* cover = AddSprite(Solid("blue", 40, 40, "#0000ff"), {0, 0, 0});
+  cover->gameObject()->set_layer(9);
+  // Its world canvas: drawn with it, over its sprites and over the overlay canvas.
+  auto* go = eng::GameObject::Create("over canvas");
+  auto* rt = go->AddComponent<eng::RectTransform>();
+  auto* canvas = go->AddComponent<eng::Canvas>();
+  canvas->renderMode = eng::RenderMode::WorldSpace;
+  canvas->worldCamera = over;
+  rt->set_sizeDelta({100, 100});
+  rt->SetLocalScale({0.01f, 0.01f, 1});  // a world unit: 10 pixels
+  Box("white", &go->transform(), {0, 0}, {100, 100}, {1, 1, 1, 1});
+  EXPECT_THAT(PixelAt(80, 60), Rgb(255, 255, 255));  // the over canvas on top of all
+  EXPECT_THAT(PixelAt(95, 60), Rgb(0, 0, 255));      // then the over camera's sprite
+  EXPECT_THAT(PixelAt(110, 60), Rgb(255, 0, 0));     // then the overlay canvas
+  EXPECT_THAT(PixelAt(150, 60), Rgb(0, 255, 0));     // the scene under it
+  over->drawOverInterface = false;  // an ordinary camera: the overlay canvas covers its sprite
+  EXPECT_THAT(PixelAt(95, 60), Rgb(255, 0, 0));
+}
+
 TEST_F(CanvasTest, AWorldSpaceCanvasIsDrawnAndTouchedThroughItsCamera) {
   eng::Camera* camera = AddCamera();  // 10 pixels a world unit, centred on the origin
   auto* go = eng::GameObject::Create("world canvas");

@@ -170,4 +170,29 @@ TEST_F(Startup, SwitchedOffStaticStartUpSkipsTheGatedHooksAndSaysSo) {
             nlohmann::json::array({"static_awake_initialization=false"}));
 }
 
+TEST_F(Startup, TheDumpMasksTheValuesOfSecretSettings) {
+  Tesk::AddSettingsOverride("weather_api_key=abc123");
+  Tesk::AddSettingsOverride("static_awake_initialization=true");
+  ASSERT_EQ(Tesk::LoadSettings(), std::nullopt);
+  EXPECT_EQ(Tesk::FrameworkState()["settings"]["overrides"],
+            nlohmann::json::array({"weather_api_key=***", "static_awake_initialization=true"}));
+}
+
+int product_hook_runs = 0;
+bool cloud_sink_before_product_hook = false;
+
+TEST_F(Startup, TheProductHookRunsAfterTheLocalizationStartAndBeforeTheCloudSink) {
+  product_hook_runs = 0;
+  Tesk::RegisterStartupHooks({"Product.Init", [] {
+                                ++product_hook_runs;
+                                // The engine sink subscribed before the scene, the cloud one not yet.
+                                cloud_sink_before_product_hook =
+                                    Tesk::AnalyticsManager::logEventHandlerCount() > 1;
+                              }});
+  eng::Engine::Boot();
+  EXPECT_EQ(product_hook_runs, 1);
+  EXPECT_FALSE(cloud_sink_before_product_hook);
+  EXPECT_EQ(Tesk::AnalyticsManager::logEventHandlerCount(), 2u);
+}
+
 }  // namespace

@@ -1,0 +1,252 @@
+#include "game/shell/game_manager.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "engine/tween/render_tweens.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/event_system.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/services/analytics_manager.h"
+#include "game/shell/input_manager.h"
+#include "game/shell/localization_manager.h"
+#include "game/shell/menu_controller.h"
+#include "game/shell/playground_base.h"
+#include "game/shell/splash_controller.h"
+
+using Tesk::Audio::AudioControllerBase;
+
+GameManager::GameManager() { Instance = this; }
+
+GameManager::~GameManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void GameManager::Start() {
+  Init();
+  LayoutTransition(Scenes::Menu);
+}
+
+void GameManager::Init() {
+  eng::TweenSettings tweens;
+  tweens.tween_capacity = 200;
+  tweens.sequence_capacity = 10;
+  tweens.safe_mode = true;
+  tweens.verbose = true;
+  eng::Tweens::Setup(tweens);
+
+  tLayouts.clear();
+  Register(Scenes::Menu, MenuController::Instance);
+  Register(Scenes::Playground, PlaygroundBase::Current);
+  Register(Scenes::Splash, SplashController::Instance);
+
+  for (auto& [layout, entry] : tLayouts)
+    if (entry.reference) entry.reference->SetActive(false);
+  if (fadeScreen) fadeScreen->gameObject()->SetActive(true);
+
+  gSceneName = Scenes::None;
+  gLayout = {};
+
+  if (InputManager::Instance) InputManager::Instance->Init();
+  if (LocalizationManager::Instance) LocalizationManager::Instance->Init();
+}
+
+void GameManager::Register(Scenes layout, BaseController* controller) {
+  if (!controller) {
+    eng::log::Warning(std::string("GameManager: no controller for layout ") + ScenesName(layout));
+    return;
+  }
+  eng::Handle<BaseController> c = controller;
+  SceneReference entry;
+  entry.reference = controller->self;
+  entry.Init = [c] {
+    if (c) c->Init();
+  };
+  entry.Release = [c] {
+    if (c) c->Release();
+  };
+  entry.Process = [c] {
+    if (c) c->Process();
+  };
+  tLayouts[layout] = std::move(entry);
+}
+
+const GameManager::SceneReference* GameManager::Find(Scenes layout) const {
+  auto it = tLayouts.find(layout);
+  return it == tLayouts.end() ? nullptr : &it->second;
+}
+
+void GameManager::LayoutTransition(Scenes to) {
+  const SceneReference* target = Find(to);
+  if (!target) {
+    // Nothing asks for an unregistered layout; refusing it keeps the current one running.
+    eng::log::Error(std::string("GameManager: layout ") + ScenesName(to) + " is not registered");
+    return;
+  }
+  Scenes from = gSceneName;
+  gLoading = true;
+  gSceneName = to;
+  gLayout = *target;
+
+  if (from == Scenes::None) {
+    StartLayout();
+    return;
+  }
+  const SceneReference* old = Find(from);
+  EnableInput(false);
+  SceneTransition(false, [this, from, to, old_entry = old ? *old : SceneReference{}] {
+    if (old_entry.Release) old_entry.Release();
+    if (old_entry.reference) old_entry.reference->SetActive(false);
+    if (InputManager::Instance) InputManager::Instance->Release();
+    AudioControllerBase::Release(false);
+    malloc_trim(0);
+    OnScreenObscured(from, to);
+    StartRoutine([](GameManager* self) -> eng::Routine {
+      // The gate an interstitial would hold the covered screen on.
+      while (!self->CanContinueTransition()) co_await eng::NextFrame{};
+      self->StartLayout();
+    }(this));
+  });
+}
+
+// The start step of the new layout: show it, initialise it, then fade the cover open.
+void GameManager::StartLayout() {
+  if (gLayout.reference) gLayout.reference->SetActive(true);
+  if (gLayout.Init) gLayout.Init();
+  Tesk::AnalyticsManager::Log(Tesk::AnalyticsEvents::LogScreen, ScenesName(gSceneName));
+  SceneTransition(true, [this] {
+    gLoading = false;
+    EnableInput(true);
+    RepositionBanner(gSceneName);
+  });
+}
+
+void GameManager::SceneTransition(bool open, Callback callback) {
+  if (!fadeScreen) {
+    if (callback) callback();
+    return;
+  }
+  eng::Handle<eng::GameObject> cover = fadeScreen->gameObject();
+  if (open) {
+    AnimateFadeScreen(
+        [cover, callback] {
+          if (cover) cover->SetActive(false);
+          if (callback) callback();
+        },
+        fadeScreen.get(), 0, fadeTime, false);
+  } else {
+    cover->SetActive(true);
+    AnimateFadeScreen(callback, fadeScreen.get(), 1, fadeTime, false);
+  }
+}
+
+void GameManager::AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image,
+                                    float targetVal, float time, bool use_tween) {
+  if (!fade_image) {
+    if (callback) callback();
+    return;
+  }
+  if (use_tween) {
+    fade_anim = eng::Tweens::Fade(*fade_image, targetVal, time)
+                    .SetUpdate(eng::TweenClock::Unscaled)
+                    .OnComplete([callback] {
+                      if (callback) callback();
+                    })
+                    .OnPause([this] { ResumeAnim(); });
+    return;
+  }
+  // Only one frame-stepped fade runs on the cover at a time: a newer one takes over.
+  StopRoutine(fade_routine_);
+  fade_routine_ = StartRoutine(
+      [](eng::Handle<eng::SpriteRenderer> image, float target, float seconds,
+         Callback done) -> eng::Routine {
+        if (!image) co_return;
+        float alpha = image->color.a;
+        float direction = alpha < target ? 1.f : alpha > target ? -1.f : 0.f;
+        while (image) {
+          eng::Color c = image->color;
+          if (c.a == target) {
+            if (done) done();
+            co_return;
+          }
+          float step = seconds > 0 ? eng::Time::unscaledDeltaTime() / seconds : 1.f;
+          c.a = std::clamp(c.a + step * direction, 0.f, 1.f);
+          image->color = c;
+          co_await eng::NextFrame{};
+        }
+      }(fade_image, targetVal, time, std::move(callback)));
+}
+
+void GameManager::ResumeAnim() {
+  if (fade_anim.IsActive()) fade_anim.Play();
+}
+
+void GameManager::EnableInput(bool param) {
+  if (InputManager::Instance) InputManager::Instance->LockListener(!param);
+  if (!es) es = eng::EventSystem::current();
+  if (es) es->set_enabled(param);
+}
+
+void GameManager::Update() {
+  if (eng::Input::GetKeyDown(eng::Input::KeyFromName("Space"))) TakeScreenshot();
+  if (gLoading) return;
+  if (gPaused && eng::Time::timeScale() > 0) eng::Time::SetTimeScale(0);
+  if (InputManager::Instance) InputManager::Instance->Process();
+  // A press during the dispatch may have started a transition: the rest waits for it.
+  if (gLoading) return;
+  if (eng::Input::GetKeyDown(eng::Input::Escape())) LayoutBack();
+  if (gLoading) return;
+  if (gLayout.Process) gLayout.Process();
+}
+
+void GameManager::TakeScreenshot() {
+  eng::log::Info("Screenshot taken");
+  eng::DateTime now = eng::Clock::LocalNow();
+  std::string name = "Sccreenshot_" + std::to_string(now.hour) + "-" +
+                     std::to_string(now.minute) + "-" + std::to_string(now.second) + ".png";
+  if (eng::Window* window = eng::Window::Get())
+    window->RequestCapture(eng::Paths::persistentDataPath() + "/" + name, ScreenshotSize);
+}
+
+void GameManager::LayoutBack() {
+  switch (gSceneName) {
+    case Scenes::Menu:
+      if (MenuController::Instance) MenuController::Instance->ShowExitScreen();
+      break;
+    case Scenes::Playground:
+      if (PlaygroundBase::Current) PlaygroundBase::Current->TogglePause();
+      break;
+    default:
+      break;
+  }
+}
+
+void GameManager::Pause(bool pause) {
+  gPaused = pause;
+  eng::Time::SetTimeScale(pause ? 0.f : 1.f);
+  AudioControllerBase::Pause(pause);
+}
+
+void GameManager::ExitGame() {
+  eng::Prefs::Save();
+  eng::Application::Quit();
+}
+
+void GameManager::OnApplicationPause(bool paused) { eng::Time::SetTimeScale(paused ? 0.f : 1.f); }
+
+void GameManager::OnApplicationQuit() { eng::Prefs::Save(); }
+
+void GameManager::OnScreenObscured(Scenes, Scenes) {}
+void GameManager::RepositionBanner(Scenes) {}
+void GameManager::ShowBigBanner(Scenes) {}

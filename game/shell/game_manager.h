@@ -1,0 +1,88 @@
+// The game scene's backbone: switches layouts behind a full-screen fade, runs touch dispatch
+// and the active layout each frame, owns the game-wide pause, and handles the back key,
+// quitting and the screenshot key.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "game/shell/base_controller.h"
+#include "game/shell/scenes.h"
+
+namespace eng {
+class SpriteRenderer;
+class EventSystem;
+}  // namespace eng
+
+class GameManager : public eng::Component {
+ public:
+  using Callback = std::function<void()>;
+
+  // One registered layout: its root and its controller's operations.
+  struct SceneReference {
+    eng::Handle<eng::GameObject> reference;
+    Callback Init;
+    Callback Release;
+    Callback Process;
+  };
+
+  static inline GameManager* Instance = nullptr;
+
+  GameManager();
+  ~GameManager() override;
+
+  bool gPaused = false;
+  // From the start of a transition until the new layout has faded in.
+  bool gLoading = false;
+  std::map<Scenes, SceneReference> tLayouts;
+  // The current or target layout; it changes at the start of a transition.
+  Scenes gSceneName = Scenes::None;
+  SceneReference gLayout;
+  eng::Handle<eng::SpriteRenderer> fadeScreen;
+  float fadeTime = 0.5f;  // seconds, one fade from transparent to opaque or back
+  std::vector<Scenes> not_allowed_small_banner{Scenes::Splash};
+  std::vector<Scenes> not_allowed_interstitial{Scenes::Splash, Scenes::Menu};
+  std::vector<Scenes> rate_me_after_end{Scenes::Playground};
+  int ScreenshotSize = 1;
+  bool interstitial_closed = true;
+  eng::Tween fade_anim;
+
+  void LayoutTransition(Scenes to);
+  void Pause(bool pause);
+  void ExitGame();
+  void LayoutBack();
+  void SceneTransition(bool open, Callback callback);
+  void AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image, float targetVal,
+                         float fadeTime, bool use_tween);
+  void EnableInput(bool param);
+  bool CanContinueTransition() const { return interstitial_closed; }
+  void OnInterClosed() { interstitial_closed = true; }
+
+  // Advertising hooks; this game shows no advertising, so they do nothing.
+  void OnScreenObscured(Scenes from, Scenes to);
+  void RepositionBanner(Scenes target_scene);
+  void ShowBigBanner(Scenes current_scene);
+
+  // The layout's registered entry; null for a value that was never registered.
+  const SceneReference* Find(Scenes layout) const;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
+
+ private:
+  void Init();
+  void Register(Scenes layout, BaseController* controller);
+  void StartLayout();
+  void TakeScreenshot();
+  void ResumeAnim();
+
+  eng::Handle<eng::EventSystem> es;
+  eng::RoutineHandle fade_routine_;
+};

@@ -1,0 +1,65 @@
+#include "game/shell/menu_controller.h"
+
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/prefs.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "framework/audio/audio_controller_base.h"
+#include "game/shell/localization_manager.h"
+#include "game/shell/playground_base.h"
+#include "game/shell/shooting_base.h"
+
+using Tesk::Audio::AudioControllerBase;
+
+void MenuController::Init() {
+  int best = eng::Prefs::GetInt("BestScore", 0);
+  std::string name = eng::Prefs::GetString("Player", "Player");
+  if (PlaygroundBase* playground = PlaygroundBase::Current) {
+    playground->BestScoreInt = best;
+    playground->PlayerName = name;
+  }
+  if (BestScoreTxt) {
+    std::string label =
+        LocalizationManager::Instance ? LocalizationManager::Instance->GetString("best_score") : "";
+    BestScoreTxt->text = label + ": " + std::to_string(best);
+  }
+  if (PlayerNameTxt) PlayerNameTxt->text = name;
+  // The intro plays once so that the theme can follow it.
+  intro_ = AudioControllerBase::PlayMusic(Zastavka, 1, false);
+  SoundTrigger = true;
+}
+
+bool MenuController::IntroPlaying() const {
+  if (MenuSource) return MenuSource->isPlaying();
+  return intro_ && intro_->IsPlaying();
+}
+
+void MenuController::Process() {
+  if (SoundTrigger && !IntroPlaying()) {
+    SoundTrigger = false;
+    AudioControllerBase::PlayMusic(MainTheme, 1, true);
+  }
+}
+
+void MenuController::Release() {
+  HideExitScreen();
+  if (Controlls && ShootingBase::Current) ShootingBase::Current->TapControll = Controlls->isOn();
+  intro_.reset();
+}
+
+// The switch is an interface control beyond the touch dispatch, so the confirmation locks it.
+void MenuController::ShowExitScreen() {
+  if (ExitScreen) ExitScreen->SetActive(true);
+  if (Controlls) Controlls->set_interactable(false);
+}
+
+void MenuController::HideExitScreen() {
+  if (ExitScreen) ExitScreen->SetActive(false);
+  if (Controlls) Controlls->set_interactable(true);
+}
+
+bool MenuController::IsExitScreenShown() const {
+  return ExitScreen && ExitScreen->activeSelf();
+}

@@ -1,0 +1,47 @@
+// The menu layout: loads the player's name and best score, plays the intro and then the theme,
+// shows the quit confirmation, and hands the control-mode switch to the shooting logic.
+#pragma once
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/object.h"
+#include "framework/audio/playing_sound.h"
+#include "game/shell/base_controller.h"
+
+namespace eng {
+class AudioSource;
+class Text;
+class Toggle;
+}  // namespace eng
+
+class MenuController : public BaseController {
+ public:
+  static inline MenuController* Instance = nullptr;
+
+  MenuController() { Instance = this; }
+  ~MenuController() override {
+    if (Instance == this) Instance = nullptr;
+  }
+
+  // Watched to tell when the intro has finished; the music source when left unset.
+  eng::Handle<eng::AudioSource> MenuSource;
+  eng::AudioClipPtr Zastavka;   // the intro
+  eng::AudioClipPtr MainTheme;  // the menu theme
+  bool SoundTrigger = false;    // the theme has yet to start
+  eng::Handle<eng::GameObject> ExitScreen;
+  eng::Handle<eng::Toggle> Controlls;  // on: tap control
+  // The best score and the player's name as the menu shows them.
+  eng::Handle<eng::Text> BestScoreTxt;
+  eng::Handle<eng::Text> PlayerNameTxt;
+
+  void Init() override;
+  void Process() override;
+  void Release() override;
+  void ShowExitScreen();
+  void HideExitScreen();
+  bool IsExitScreenShown() const;
+
+ private:
+  bool IntroPlaying() const;
+
+  Tesk::Audio::PlayingSoundPtr intro_;
+};

@@ -1,0 +1,21 @@
+// The tweening set-up at framework start-up: the pools, safe mode, and tweens that stop and
+// go on with the framework's pause.
+#pragma once
+
+#include <vector>
+
+#include "engine/tween/tween.h"
+
+class TweenInit {
+ public:
+  // The start-up hook; runs once.
+  static void Init();
+  static bool done() { return done_; }
+
+ private:
+  static void OnPause(bool paused);
+
+  static inline bool done_ = false;
+  static inline std::vector<eng::Tween> paused_tweens_;
+  static inline bool has_paused_list_ = false;
+};

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/input.h"
+#include "engine/core/prefs.h"
+#include "engine/core/time.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "framework/core/pause_manager.h"
+#include "game/shell/scenes.h"
+#include "game/shell/tween_init.h"
+#include "shell_fixture.h"
+
+namespace shell_test {
+namespace {
+
+using GameManagerTest = ShellTest;
+
+TEST_F(GameManagerTest, TheMenuOpensFirstWithoutAClosingFade) {
+  Frames(1);  // the manager's start
+  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_TRUE(menu->self->activeSelf());
+  EXPECT_FALSE(playground->self->activeSelf());
+  EXPECT_FALSE(splash->self->activeSelf());
+  EXPECT_TRUE(manager->gLoading);
+  EXPECT_LT(fade->color.a, 1.f);  // already opening from its starting alpha
+  Frames(26);                     // 0.5 s of fade at 0.02 s a frame, and the end step
+  EXPECT_FALSE(manager->gLoading);
+  EXPECT_EQ(fade->color.a, 0.f);
+  EXPECT_FALSE(fade->gameObject()->activeSelf());
+  EXPECT_FALSE(InputManager::Instance->IsListenerLocked());
+}
+
+TEST_F(GameManagerTest, ATransitionReleasesTheOldLayoutBehindTheCoverAndRunsNothingMeanwhile) {
+  Settle();
+  manager->LayoutTransition(Scenes::Playground);
+  EXPECT_TRUE(InputManager::Instance->IsListenerLocked());
+  EXPECT_EQ(manager->gSceneName, Scenes::Playground);  // the target, from the start
+  Key("Escape");  // ignored while the transition runs
+  Frames(10);
+  EXPECT_TRUE(menu->self->activeSelf());  // still covering
+  EXPECT_EQ(playground->calls, "");
+  Settle();
+  EXPECT_FALSE(menu->self->activeSelf());
+  EXPECT_TRUE(playground->self->activeSelf());
+  EXPECT_EQ(playground->calls, "I");  // no ShowPause from the Escape during the transition
+  EXPECT_FALSE(exit_screen->activeSelf());
+  EXPECT_GT(playground->processes, 0);
+
+  // Restarting the playground releases it and initialises it again.
+  manager->LayoutTransition(Scenes::Playground);
+  Settle();
+  EXPECT_EQ(playground->calls, "IRI");
+}
+
+TEST_F(GameManagerTest, EscapeOpensTheQuitConfirmationInTheMenuAndTogglesPauseInThePlayground) {
+  Settle();
+  Key("Escape");
+  Frames(1);
+  EXPECT_TRUE(exit_screen->activeSelf());
+  eng::Input::PushKey(eng::Input::KeyFromName("Escape"), false);
+  manager->LayoutTransition(Scenes::Playground);
+  Settle();
+  EXPECT_FALSE(exit_screen->activeSelf());  // the menu's release hides it
+  for (int i = 0; i < 2; ++i) {
+    Key("Escape");
+    Frames(1);
+    eng::Input::PushKey(eng::Input::KeyFromName("Escape"), false);
+    Frames(1);
+  }
+  EXPECT_EQ(playground->calls, "IS1S0");
+}
+
+TEST_F(GameManagerTest, APauseSurvivesTheApplicationGoingToTheBackgroundAndBack) {
+  Settle();
+  manager->Pause(true);
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  eng::Input::PushBackground(true);
+  Frames(1);
+  eng::Input::PushBackground(false);
+  Frames(1);  // the resume sets 1 ...
+  Frames(1);  // ... and the manager's next step puts the pause back
+  EXPECT_EQ(eng::Time::timeScale(), 0.f);
+  manager->Pause(false);
+  EXPECT_EQ(eng::Time::timeScale(), 1.f);
+}
+
+TEST_F(GameManagerTest, AFadeThatStartsAtItsTargetCompletesOnItsFirstStep) {
+  Settle();
+  int done = 0;
+  fade->color.a = 0;
+  manager->AnimateFadeScreen([&] { ++done; }, fade, 0, 0.5f, false);
+  EXPECT_EQ(done, 1);
+  fade->color.a = 0.3f;
+  manager->AnimateFadeScreen([&] { ++done; }, fade, 1, 0.5f, false);
+  Frames(40);
+  EXPECT_EQ(done, 2);
+  EXPECT_EQ(fade->color.a, 1.f);
+}
+
+TEST_F(GameManagerTest, FadesRunWhileTheGameIsPaused) {
+  Settle();
+  manager->Pause(true);
+  manager->LayoutTransition(Scenes::Playground);
+  Settle();
+  EXPECT_FALSE(manager->gLoading);
+  EXPECT_TRUE(playground->self->activeSelf());
+}
+
+TEST_F(GameManagerTest, TheSplashMovesOnToTheMenuAfterTwoSeconds) {
+  Settle();
+  manager->LayoutTransition(Scenes::Splash);
+  Settle();
+  EXPECT_EQ(manager->gSceneName, Scenes::Splash);
+  Frames(60);  // with the fade-in, 1.7 s since the splash began
+  EXPECT_EQ(manager->gSceneName, Scenes::Splash);
+  Frames(20);
+  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+}
+
+TEST_F(GameManagerTest, AnUnregisteredLayoutIsRefusedAndTheCurrentOneKeepsRunning) {
+  Settle();
+  manager->LayoutTransition(Scenes::LeaderBoard);
+  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_FALSE(manager->gLoading);
+  EXPECT_EQ(Logged(eng::log::Level::Error, "LeaderBoard is not registered"), 1);
+}
+
+TEST_F(GameManagerTest, TheMenuLoadsTheStoredNumbersAndHandsOverTheControlMode) {
+  eng::Prefs::SetInt("BestScore", 17);
+  eng::Prefs::SetString("Player", "Ann");
+  Settle();
+  EXPECT_EQ(playground->BestScoreInt, 17);
+  EXPECT_EQ(playground->PlayerName, "Ann");
+  EXPECT_FALSE(shooting->TapControll);
+  manager->LayoutTransition(Scenes::Playground);  // no toggle set: the mode stays
+  Settle();
+  EXPECT_FALSE(shooting->TapControll);
+}
+
+TEST_F(GameManagerTest, SpaceTakesAScreenshotNamedByTheLocalTime) {
+  Settle();
+  Key("Space");
+  Frames(1);
+  EXPECT_EQ(Logged(eng::log::Level::Info, "Screenshot taken"), 1);
+}
+
+TEST_F(GameManagerTest, TheFrameworkPauseStopsTheRunningTweensAndTheResumeGoesOnWithThem) {
+  TweenInit::Init();
+  TweenInit::Init();  // once only
+  Settle();
+  auto* go = eng::GameObject::Create("Mover");
+  eng::Tweens::MoveX(go->transform(), 10, 1).SetUpdate(eng::TweenClock::Unscaled);
+  Frames(10);
+  float x = go->transform().position().x;
+  Tesk::PauseManager::SetPause(true);
+  Frames(10);
+  EXPECT_EQ(go->transform().position().x, x);
+  Tesk::PauseManager::SetPause(false);
+  Frames(10);
+  EXPECT_GT(go->transform().position().x, x);
+}
+
+}  // namespace
+}  // namespace shell_test
