@@ -1,0 +1,46 @@
+// Finds where the device is by asking the IP geolocation service, retrying a few times, and
+// hands over to the weather controller once an answer has arrived.
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+
+class LocationManager : public eng::Component {
+ public:
+  // The latitude and longitude as the weather request writes them; empty until known.
+  struct LocationData {
+    std::string lat;
+    std::string lon;
+  };
+
+  static inline LocationManager* Instance = nullptr;
+
+  int MaxEffots = 5;  // retries after the first attempt
+  int CurrentEffort = 0;
+  float effort_delay = 2;  // seconds between attempts
+  LocationData IP_Location;
+  float last_effort_time = 0;  // engine time in seconds of the last attempt
+  bool Actual_data = false;    // a location answer has arrived
+
+  LocationManager();
+  ~LocationManager() override;
+
+  LocationData GetLocation() const { return IP_Location; }
+  // One more attempt, counted.
+  void GetLocationData();
+  // Reads the answer; this build keeps no field of it.
+  void RecoverLocation(const std::string& body);
+
+  // Requests started so far, for the state dump.
+  int requestsStarted() const { return requests_started_; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  eng::Routine LocationRoutine();
+
+  int requests_started_ = 0;
+};

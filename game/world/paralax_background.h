@@ -1,0 +1,49 @@
+// The playground's scenery: drives every plane from the shot cycle's virtual scroll position
+// (ShootingBase::Current->CamPosX), each plane shifted by its own factor and held at a height
+// between the camera and its largest shift. The camera component starts it with the round and
+// steps it every physics step; the shot cycle also moves it on each step of its scroll.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/world/paralax_plan_base.h"
+
+namespace eng {
+class Camera;
+}
+
+class ParalaxBackground final : public eng::Component {
+ public:
+  // The scroll position at the previous advance.
+  float LastCamPos = 0;
+  float max_y = 0, min_y = 0, gen_dist = 0;
+  // The scroll's progress since the previous advance; only x is computed.
+  eng::Vec2 Shift;
+  eng::Vec3 tmpV3;
+  // The camera whose view width the planes cover, and the playing camera's object.
+  eng::Handle<eng::Camera> Cam;
+  eng::Handle<eng::GameObject> ActionCamT;
+  // The planes' reference point from the camera (world units).
+  eng::Vec3 offset;
+  std::vector<eng::Handle<ParalaxPlanBase>> StaticPlans;
+  // Moving planes; the last one's factor is the reference that keeps a plane at its base height.
+  std::vector<eng::Handle<ParalaxPlanBase>> Paralaxers;
+
+  // Lays every plane out at the camera: called by the camera component with the round.
+  void Init();
+  // One physics step: the same as MovePlans.
+  void Process() { MovePlans(); }
+  // Moves the planes by the change of the scroll position since the previous advance.
+  void MovePlans();
+  // Takes the camera's position as the new starting point.
+  void ResetPlans();
+  void Release();
+
+ private:
+  eng::Vec3 CameraPosition() const;
+  float ReferenceFactor() const;
+};

@@ -1,0 +1,5 @@
+#include "game/world/tiling_fixer.h"
+
+#include "engine/render/renderer.h"
+
+void TilingFixer::Awake() { rnd = GetComponent<eng::Renderer>(); }

@@ -1,0 +1,126 @@
+#include "game/world/weather_conditions_data.h"
+
+#include <stdexcept>
+
+namespace {
+
+using Effect = WeatherConditionsData::WeatherEffectsNames;
+
+constexpr eng::Color Rgba(int r, int g, int b, int a) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+struct Table {
+  std::map<std::string, WeatherParams> periods;
+  std::map<std::string, WeatherModificators> conditions;
+  WeatherParams selected_period;
+  WeatherModificators selected_conditions;
+};
+
+Table MakeTable() {
+  Table t;
+  t.periods = {
+      {"EarlyInTheMorning", {0.65f, 0.9f, Rgba(255, 205, 200, 255), 0, true, false, false}},
+      {"Morning", {0.8f, 0.9f, Rgba(255, 215, 215, 255), 0, true, false, true}},
+      {"Day", {1, 1, Rgba(255, 255, 255, 255), 0, true, false, true}},
+      {"Evening", {0.6f, 0.85f, Rgba(245, 165, 180, 255), 0.1f, true, false, false}},
+      {"Twilight", {0.4f, 0.7f, Rgba(170, 100, 115, 255), 0.47f, true, true, false}},
+      {"Night", {0.1f, 0.4f, Rgba(0, 35, 60, 255), 0.66f, false, true, false}},
+  };
+  const eng::Color none = eng::Color::Clear();  // stands for white
+  t.conditions = {
+      {"Clear", {1, 0, 0, true, {0, 0}, none, Effect::None}},
+      {"Clouds", {0.9f, 0.05f, 0, true, {1.1f, 1.4f}, none, Effect::None}},
+      {"Rain",
+       {0.7f, 0.2f, 0.05f, false, {1.2f, 1.5f}, Rgba(90, 130, 145, 255), Effect::LightRain}},
+      {"RainShower",
+       {0.65f, 0.25f, 0.1f, false, {1.3f, 1.6f}, Rgba(70, 110, 145, 255), Effect::HeavyRain}},
+      {"Thunderstorm",
+       {0.6f, 0.4f, 0.15f, false, {1.4f, 1.8f}, Rgba(50, 70, 100, 255), Effect::HeavyRain}},
+      {"Snow", {0.8f, 0.1f, 0, true, {1.2f, 1.5f}, Rgba(240, 240, 240, 255), Effect::Snow}},
+      {"Fog", {0.8f, 0.1f, 0, true, {0, 0}, none, Effect::Fog}},
+  };
+  return t;
+}
+
+Table& T() {
+  static Table table = MakeTable();
+  return table;
+}
+
+const WeatherParams& P() { return T().selected_period; }
+const WeatherModificators& M() { return T().selected_conditions; }
+
+}  // namespace
+
+WeatherParams::WeatherParams(float S_int, float FgInt, eng::Color sky, float TL, bool sun,
+                             bool krickets, bool clouds_shadow)
+    : SunIntensity(S_int),
+      ForegroundIntensity(FgInt),
+      TrafficLights(TL),
+      SkyColor(sky),
+      Sun(sun),
+      Krickets(krickets),
+      CloudsShadow(clouds_shadow) {}
+
+WeatherModificators::WeatherModificators(float S_dec, float SkyChange, float thunder, bool lights,
+                                         eng::Vec2 cloudsScale, eng::Color cloudsCol,
+                                         WeatherConditionsData::WeatherEffectsNames W_effect)
+    : S_int_decrease(S_dec),
+      SkyColorChangePersent(SkyChange),
+      thunder_chance(thunder),
+      sky_lights_visible(lights),
+      CloudsScale(cloudsScale),
+      CloudsCol(cloudsCol),
+      WeatherEffect(W_effect) {
+  if (cloudsScale.x * cloudsScale.x + cloudsScale.y * cloudsScale.y < 1e-10f) CloudsScale = {1, 1};
+  if (cloudsCol == eng::Color::Clear()) CloudsCol = eng::Color::White();
+}
+
+const std::map<std::string, WeatherParams>& WeatherConditionsData::LightAndColValues() {
+  return T().periods;
+}
+const std::map<std::string, WeatherModificators>&
+WeatherConditionsData::WeatherModificatorValues() {
+  return T().conditions;
+}
+const WeatherParams& WeatherConditionsData::w_params() { return P(); }
+const WeatherModificators& WeatherConditionsData::w_modificators() { return M(); }
+
+void WeatherConditionsData::SetTimePeriod(TimePeriod period) {
+  T().selected_period = T().periods.at(std::string(TimePeriodName(period)));
+}
+
+void WeatherConditionsData::SetWeatherConditions(WeatherConditions conditions) {
+  T().selected_conditions = T().conditions.at(std::string(WeatherConditionsName(conditions)));
+}
+
+void WeatherConditionsData::ClearSelection() {
+  T().selected_period = {};
+  T().selected_conditions = {};
+}
+
+eng::Color WeatherConditionsData::ModifyColor(float persent, eng::Color col) {
+  return {col.r - col.r * persent, col.g - col.g * persent, col.b - col.b * persent, col.a};
+}
+
+eng::Color WeatherConditionsData::GetSkyColor() {
+  return ModifyColor(M().SkyColorChangePersent, P().SkyColor);
+}
+eng::Color WeatherConditionsData::GetCloudsColor() { return M().CloudsCol; }
+eng::Vec2 WeatherConditionsData::GetCloudsScale() { return M().CloudsScale; }
+float WeatherConditionsData::GetSunIntensity() {
+  return P().SunIntensity * M().S_int_decrease * SunMaxIntensity;
+}
+float WeatherConditionsData::GetForegroundIntensity() {
+  return P().ForegroundIntensity * FGMaxIntensity;
+}
+float WeatherConditionsData::GetTrafficLights() { return P().TrafficLights; }
+float WeatherConditionsData::GetThunderChance() { return M().thunder_chance; }
+WeatherConditionsData::WeatherEffectsNames WeatherConditionsData::GetWeatherEffect() {
+  return M().WeatherEffect;
+}
+bool WeatherConditionsData::IsSunVisible() { return P().Sun && M().sky_lights_visible; }
+bool WeatherConditionsData::IsMoonVisible() { return !P().Sun && M().sky_lights_visible; }
+bool WeatherConditionsData::GetCrickets() { return P().Krickets && M().sky_lights_visible; }
+bool WeatherConditionsData::GetCloudsShadow() { return P().CloudsShadow && M().sky_lights_visible; }
