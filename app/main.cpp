@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/engine_links.h"
+#include "app/game_scene.h"
 #include "app/scenes.h"
 #include "engine/core/engine.h"
 #include "engine/core/flags.h"
@@ -15,6 +16,8 @@
 #include "framework/localization/languages.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
+#include "game/shell/shell_dump.h"
+#include "game/shell/tween_init.h"
 
 int main(int argc, char** argv) {
   eng::EngineOptions options;
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     std::fputs(flags.Help("fieldshot").c_str(), stdout);
     return 0;
   }
+  // Until a scene loader brings the game up from the first scene, it starts in the game scene.
+  if (options.start_scene.empty()) options.start_scene = app::kGameSceneName;
   if (auto error = eng::Engine::Init(options)) {
     std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
     return 2;
@@ -44,7 +49,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   app::RegisterScenes();
-  Tesk::RegisterStartupHooks();
+  Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init});
+  AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::Audio::AddAudioDumpSection();
   // Voice clips follow the language the player chose.

@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "app/demo_scene.h"
+#include "app/game_scene.h"
 #include "engine/core/scene.h"
 
 namespace app {
@@ -8,6 +9,7 @@ namespace app {
 void RegisterScenes() {
   // The build's first scene; the game's scenes follow it.
   eng::SceneManager::Register("InitScene", [](eng::Scene&) {});
+  eng::SceneManager::Register(kGameSceneName, BuildGameScene);
   eng::SceneManager::Register("demo", BuildDemoScene);
 }
 

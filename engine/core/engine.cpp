@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
@@ -13,6 +15,7 @@
 #include "engine/core/application.h"
 #include "engine/core/flags.h"
 #include "engine/core/input.h"
+#include "engine/core/input_recorder.h"
 #include "engine/core/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
@@ -128,6 +131,23 @@ void PumpSdlEvents() {
   }
 }
 
+// The recording's first line: the flags that make a replay of it take the same course.
+std::string ReplayFlags(const EngineOptions& o, uint64_t seed) {
+  std::string flags = "replay with --input FILE --seed " + std::to_string(seed) + " --size " +
+                      std::to_string(o.width) + "x" + std::to_string(o.height) + " --clock " +
+                      Clock::LocalNow().ToString();
+  if (o.fixed_dt > 0) {
+    char dt[32];
+    auto end = std::to_chars(dt, dt + sizeof dt, o.fixed_dt).ptr;
+    flags += " --fixed-dt " + std::string(dt, end);
+  }
+  if (o.offline) flags += " --offline";
+  if (!o.start_scene.empty()) flags += " --scene " + o.start_scene;
+  if (o.platform != RuntimePlatform::LinuxPlayer)
+    flags += " --platform " + std::string(Application::PlatformName(o.platform));
+  return flags;
+}
+
 }  // namespace
 
 void AddEngineFlags(FlagParser& p, EngineOptions& o) {
@@ -163,6 +183,8 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
         });
   p.Add("--input", "FILE", "a script of input events, one a line",
         [&o](std::string_view v) { o.input_file = v; return std::string(); });
+  p.Add("--record", "FILE", "write the run's input events to FILE as an input script",
+        [&o](std::string_view v) { o.record_file = v; return std::string(); });
   p.Add("--dump-state", "FILE", "write a JSON snapshot of the state at exit",
         [&o](std::string_view v) { o.dump_state = v; return std::string(); });
   p.Add("--screenshot", "FILE", "write a PNG of the last frame",
@@ -206,12 +228,17 @@ std::optional<std::string> Init(const EngineOptions& o) {
   Screen::SetSize(o.width, o.height);
   Time::internal::Reset();
   Input::Reset();
-  Random::Seed(o.seed_set ? o.seed
-                          : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
+  uint64_t seed =
+      o.seed_set ? o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
+  Random::Seed(seed);
   if (o.clock)
     Clock::SetLocalStart(*o.clock);
   else
     Clock::UseSystemClock();
+  // After the script is read, so a script can be recorded over itself (normalised).
+  if (!o.record_file.empty())
+    if (auto error = InputRecorder::Start(o.record_file, ReplayFlags(o, seed)))
+      return "--record: " + *error;
 
   Paths::Init("fieldshot", o.data_dir.empty() ? std::nullopt : std::optional(o.data_dir));
   if (o.open_log_file) log::OpenFile(Paths::temporaryCachePath() + "/logs");
@@ -340,6 +367,7 @@ void Shutdown() {
   s.systems.clear();
   s.post.clear();
   s.script.reset();
+  InputRecorder::Stop();
   Prefs::Close();
   if (s.sdl_video) SDL_Quit();
   s.sdl_video = false;
@@ -359,6 +387,37 @@ void AddDumpSection(std::string name, std::function<nlohmann::json()> section) {
   d.emplace_back(std::move(name), std::move(section));
 }
 
+namespace {
+// A float as the shortest decimal that reads back to it (0.1, not 0.10000000149).
+double ShortDecimal(float f) {
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, f).ptr;
+  double d = f;
+  std::from_chars(text, end, d);
+  return d;
+}
+
+// Non-finite floats, which JSON lacks, show as the texts the store's file uses.
+nlohmann::json PrefsDump() {
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const std::string& key : Prefs::Keys()) {
+    switch (Prefs::KindOf(key)) {
+      case Prefs::Kind::Int: prefs[key] = Prefs::GetInt(key); break;
+      case Prefs::Kind::Float: {
+        float f = Prefs::GetFloat(key);
+        prefs[key] = std::isfinite(f) ? nlohmann::json(ShortDecimal(f))
+                     : std::isnan(f)  ? nlohmann::json("nan")
+                                      : nlohmann::json(f > 0 ? "inf" : "-inf");
+        break;
+      }
+      case Prefs::Kind::Text: prefs[key] = Prefs::GetString(key); break;
+      case Prefs::Kind::None: break;
+    }
+  }
+  return prefs;
+}
+}  // namespace
+
 nlohmann::json DumpState() {
   nlohmann::json j;
   j["frame"] = Time::frameCount();
@@ -370,6 +429,7 @@ nlohmann::json DumpState() {
   j["objects"] = World::GameObjectCount();
   j["local_time"] = Clock::LocalNow().ToString();
   j["platform"] = Application::PlatformName(Application::platform());
+  j["prefs"] = PrefsDump();
   for (auto& [name, fn] : S().dump) {
     try {
       j[name] = fn();
@@ -383,7 +443,8 @@ nlohmann::json DumpState() {
 bool WriteDumpState(const std::string& path) {
   std::ofstream out(path);
   if (!out) return false;
-  out << DumpState().dump(2) << "\n";
+  // Stored texts need not be valid UTF-8; they are written with replacement characters.
+  out << DumpState().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
   return bool(out);
 }
 

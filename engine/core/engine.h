@@ -30,6 +30,7 @@ struct EngineOptions {
   int width = 1280, height = 720;
   std::optional<DateTime> clock;
   std::string input_file, dump_state, screenshot, data_dir;
+  std::string record_file;  // --record: the run's input events as an input script
   std::string start_scene;  // empty: build scene 0
   bool offline = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;

@@ -7,13 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/input_recorder.h"
+
 namespace eng::Input {
 namespace {
 
 constexpr int kMaxTouches = 10;
 
 struct Raw {
-  enum Kind { Down, Move, Up, Key, KeyUp, Background, Foreground } kind;
+  enum Kind { Down, Move, Up, Key, KeyUp, Background, Foreground, Focus, Blur, Minimise, Restore };
+  Kind kind;
   int finger = 0;
   float x = 0, y = 0;
   KeyCode key = 0;
@@ -97,8 +100,31 @@ void PushKey(KeyCode key, bool down) {
 void PushBackground(bool background) {
   S().raw.push_back({background ? Raw::Background : Raw::Foreground});
 }
-void PushFocus(bool focused) { S().app.push_back({false, false, true, focused}); }
-void PushPause(bool paused) { S().app.push_back({true, paused, false, false}); }
+// Window events share the queue, so they reach the frame in the order they came.
+void PushFocus(bool focused) { S().raw.push_back({focused ? Raw::Focus : Raw::Blur}); }
+void PushPause(bool paused) { S().raw.push_back({paused ? Raw::Minimise : Raw::Restore}); }
+
+namespace {
+// Recorded where the frame applies the events, so each line carries that frame's number.
+// A minimised window is recorded as a trip to the background, the nearest scripted event;
+// focus alone has no script form, nor has a key's release (script keys are presses).
+void Record(const Raw& r) {
+  using Kind = ScriptEvent::Kind;
+  switch (r.kind) {
+    case Raw::Down: InputRecorder::Touch(Kind::Down, r.finger, r.x, r.y); break;
+    case Raw::Move: InputRecorder::Touch(Kind::Move, r.finger, r.x, r.y); break;
+    case Raw::Up: InputRecorder::Touch(Kind::Up, r.finger, r.x, r.y); break;
+    case Raw::Key: InputRecorder::Key(r.key); break;
+    case Raw::Background:
+    case Raw::Minimise: InputRecorder::Background(true); break;
+    case Raw::Foreground:
+    case Raw::Restore: InputRecorder::Background(false); break;
+    case Raw::KeyUp:
+    case Raw::Focus:
+    case Raw::Blur: break;
+  }
+}
+}  // namespace
 
 void BeginFrame(int screen_height) {
   State& s = S();
@@ -124,7 +150,9 @@ void BeginFrame(int screen_height) {
   std::swap(s.raw, s.processing);
   s.raw.clear();
   auto flip = [screen_height](float y) { return float(screen_height) - y; };
+  bool recording = InputRecorder::active();
   for (const Raw& r : s.processing) {
+    if (recording) Record(r);
     switch (r.kind) {
       case Raw::Down: {
         Live* l = FindLive(r.finger);
@@ -172,6 +200,10 @@ void BeginFrame(int screen_height) {
         s.app.push_back({true, false, false, false});
         s.app.push_back({false, false, true, true});
         break;
+      case Raw::Focus:
+      case Raw::Blur: s.app.push_back({false, false, true, r.kind == Raw::Focus}); break;
+      case Raw::Minimise:
+      case Raw::Restore: s.app.push_back({true, r.kind == Raw::Minimise, false, false}); break;
     }
   }
   s.processing.clear();

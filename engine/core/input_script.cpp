@@ -1,8 +1,9 @@
 #include "engine/core/input_script.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <sstream>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 #include "engine/core/flags.h"
 #include "engine/core/input.h"
@@ -20,6 +21,27 @@ std::vector<std::string_view> Words(std::string_view line) {
     if (i > start) out.push_back(line.substr(start, i - start));
   }
   return out;
+}
+
+// Floats are read and written as floats: the shortest text that reads back to the same
+// value, so a recorded position replays exactly.
+std::optional<float> ParseFloat(std::string_view text) {
+  float v = 0;
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || p != text.data() + text.size() || text.empty() || !std::isfinite(v))
+    return std::nullopt;
+  return v;
+}
+
+char* Put(char* at, char* end, std::string_view text) {
+  size_t n = std::min(text.size(), size_t(end - at));
+  std::memcpy(at, text.data(), n);
+  return at + n;
+}
+
+char* PutFloat(char* at, char* end, float v) {
+  auto [p, ec] = std::to_chars(at, end, v);
+  return ec == std::errc() ? p : at;
 }
 }  // namespace
 
@@ -48,20 +70,22 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                : kind == "move" ? ScriptEvent::Kind::Move
                                 : ScriptEvent::Kind::Up;
       if (w.size() < 4 || w.size() > 5) return fail(std::string(kind) + " needs X Y [FINGER]");
-      auto x = ParseNumber(w[2]), y = ParseNumber(w[3]);
+      auto x = ParseFloat(w[2]), y = ParseFloat(w[3]);
       if (!x || !y) return fail("X and Y must be numbers");
-      e.x = float(*x);
-      e.y = float(*y);
+      e.x = *x;
+      e.y = *y;
       if (w.size() == 5) {
         auto finger = ParseInteger(w[4]);
         if (!finger || *finger < 0 || *finger > 9) return fail("FINGER must be 0 to 9");
         e.finger = int(*finger);
       }
     } else if (kind == "key") {
-      if (w.size() != 3) return fail("key needs one key name");
-      if (Input::KeyFromName(w[2]) == 0) return fail("unknown key name: " + std::string(w[2]));
-      e.kind = ScriptEvent::Kind::Key;
+      if (w.size() < 3) return fail("key needs a key name");
+      // Some names have spaces ("Left Shift"): the rest of the line is the name.
       e.key = w[2];
+      for (size_t i = 3; i < w.size(); ++i) (e.key += ' ') += w[i];
+      if (Input::KeyFromName(e.key) == 0) return fail("unknown key name: " + e.key);
+      e.kind = ScriptEvent::Kind::Key;
     } else if (kind == "background" || kind == "foreground") {
       if (w.size() != 2) return fail(std::string(kind) + " takes no arguments");
       e.kind = kind == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
@@ -102,21 +126,34 @@ void InputScript::Feed(int64_t frame) {
   }
 }
 
-std::string InputScript::Format(const ScriptEvent& e) {
-  char buf[96];
-  const char* names[] = {"down", "move", "up"};
+size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
+  static constexpr std::string_view kNames[] = {"down", "move", "up", "key", "background",
+                                                "foreground"};
+  char* at = out;
+  char* end = out + size;
+  auto [p, ec] = std::to_chars(at, end, e.frame);
+  if (ec != std::errc()) return 0;
+  at = Put(p, end, " ");
+  at = Put(at, end, kNames[int(e.kind)]);
   switch (e.kind) {
     case ScriptEvent::Kind::Down:
     case ScriptEvent::Kind::Move:
     case ScriptEvent::Kind::Up:
-      std::snprintf(buf, sizeof buf, "%lld %s %g %g %d", (long long)e.frame, names[int(e.kind)],
-                    double(e.x), double(e.y), e.finger);
-      return buf;
-    case ScriptEvent::Kind::Key: return std::to_string(e.frame) + " key " + e.key;
-    case ScriptEvent::Kind::Background: return std::to_string(e.frame) + " background";
-    case ScriptEvent::Kind::Foreground: return std::to_string(e.frame) + " foreground";
+      at = PutFloat(Put(at, end, " "), end, e.x);
+      at = PutFloat(Put(at, end, " "), end, e.y);
+      at = Put(at, end, " ");
+      if (at < end) *at++ = char('0' + e.finger % 10);
+      break;
+    case ScriptEvent::Kind::Key: at = Put(Put(at, end, " "), end, e.key); break;
+    case ScriptEvent::Kind::Background:
+    case ScriptEvent::Kind::Foreground: break;
   }
-  return {};
+  return size_t(at - out);
+}
+
+std::string InputScript::Format(const ScriptEvent& e) {
+  char line[160];
+  return std::string(line, FormatTo(e, line, sizeof line));
 }
 
 }  // namespace eng

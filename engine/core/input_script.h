@@ -1,6 +1,6 @@
 // Scripts of input events, one a line:
 //   FRAME down|move|up X Y [FINGER]   screen pixels, origin top left
-//   FRAME key NAME                    SDL key names (Escape, Space, F12)
+//   FRAME key NAME                    SDL key names (Escape, Space, F12, Left Shift)
 //   FRAME background | foreground     the system pauses or resumes the application
 // Frames count from 1; blank lines and lines starting with '#' are skipped.
 #pragma once
@@ -31,7 +31,10 @@ class InputScript {
   const std::vector<ScriptEvent>& events() const { return events_; }
   // Pushes the events of `frame` into the engine's input.
   void Feed(int64_t frame);
+  // One line without its newline; positions are written so that they read back exactly.
   static std::string Format(const ScriptEvent& e);
+  // The same into `out` without allocating; gives the length written (at most `size`).
+  static size_t FormatTo(const ScriptEvent& e, char* out, size_t size);
 
  private:
   std::vector<ScriptEvent> events_;  // ordered by frame, file order within a frame

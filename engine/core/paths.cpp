@@ -68,14 +68,19 @@ void Init(std::string_view product, std::optional<std::string> data_dir) {
 const std::string& persistentDataPath() { return S().data; }
 const std::string& temporaryCachePath() { return S().cache; }
 
-// The assets folder: $FIELDSHOT_ASSETS, else an "assets" folder beside the program (an
-// installed copy), else the source tree's, which a build from source runs with.
+// The assets folder: $FIELDSHOT_ASSETS, else an "assets" folder beside the program (a
+// copied build), else share/fieldshot beside the program's bin folder (an installed copy,
+// wherever its prefix is), else the source tree's, which a build from source runs with.
 static std::string FindAssets() {
   const char* env = std::getenv("FIELDSHOT_ASSETS");
   if (env && env[0]) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec && fs::is_directory(exe.parent_path() / "assets", ec)) return (exe.parent_path() / "assets").string();
+  if (!ec) {
+    fs::path bin = exe.parent_path();
+    for (fs::path folder : {bin / "assets", bin.parent_path() / "share" / "fieldshot"})
+      if (fs::is_directory(folder / "settings", ec)) return folder.string();
+  }
 #ifdef FIELDSHOT_SOURCE_ASSETS
   if (fs::is_directory(FIELDSHOT_SOURCE_ASSETS, ec)) return FIELDSHOT_SOURCE_ASSETS;
 #endif

@@ -263,6 +263,20 @@ std::string GetString(std::string_view key, std::string_view default_value) {
 
 bool HasKey(std::string_view key) { return S().values.contains(key); }
 
+std::vector<std::string> Keys() {
+  std::vector<std::string> keys;
+  keys.reserve(S().values.size());
+  for (const auto& [key, value] : S().values) keys.push_back(key);
+  return keys;
+}
+
+Kind KindOf(std::string_view key) {
+  const Values& values = S().values;
+  auto it = values.find(key);
+  if (it == values.end()) return Kind::None;
+  return Kind(it->second.index() + 1);  // the variant holds int, float, text in that order
+}
+
 void DeleteKey(std::string_view key) {
   Store& s = S();
   auto it = s.values.find(key);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng::Prefs {
 
@@ -20,6 +21,10 @@ float GetFloat(std::string_view key, float default_value = 0);
 void SetString(std::string_view key, std::string_view value);
 std::string GetString(std::string_view key, std::string_view default_value = "");
 bool HasKey(std::string_view key);
+// Every key, in byte order of the names (the state dump lists the store with these).
+std::vector<std::string> Keys();
+enum class Kind { None, Int, Float, Text };
+Kind KindOf(std::string_view key);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 // Writes the store to disk when anything changed since the last save.

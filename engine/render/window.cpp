@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/core/application.h"
+#include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
@@ -125,6 +126,31 @@ bool Window::Save(SDL_Surface* surface, const std::string& path) {
 bool Window::CaptureNow(const std::string& path, int scale) {
   SurfacePtr surface = CaptureSurface(scale);
   return Save(surface.get(), path);
+}
+
+bool Window::fullscreen() const {
+  Uint32 desktop = SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return (SDL_GetWindowFlags(window_) & desktop) == desktop;
+}
+
+void Window::ToggleFullscreen() {
+  if (Application::isHeadless()) return;
+  bool leaving = fullscreen();
+  if (!leaving) SDL_GetWindowSize(window_, &windowed_w_, &windowed_h_);
+  if (SDL_SetWindowFullscreen(window_, leaving ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    log::Warning(std::string("cannot change to or from fullscreen: ") + SDL_GetError());
+    return;
+  }
+  // Not every video driver gives the window its old size back.
+  if (leaving && windowed_w_ > 0) SDL_SetWindowSize(window_, windowed_w_, windowed_h_);
+  // The size event may come late or not at all (a window already at the desktop's size).
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+void Window::FrameStart() {
+  if (Input::GetKeyDown(SDLK_F11)) ToggleFullscreen();
 }
 
 void Window::Render() {

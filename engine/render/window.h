@@ -3,7 +3,8 @@
 //
 // A frame draws the scene camera by camera (SceneRenderer), then the drawers in the order
 // they were added (screen-space layers such as canvases and overlays), in screen pixels with
-// the origin at the top left.
+// the origin at the top left. F11 toggles a desktop-sized fullscreen window; the screen size
+// follows the window.
 #pragma once
 
 #include <functional>
@@ -44,6 +45,11 @@ class Window final : public EngineSystem {
   // The same drawing as RGBA32 pixels; null (and a log line) on failure.
   SurfacePtr CaptureSurface(int scale = 1);
 
+  // Desktop-sized fullscreen and back; nothing when headless.
+  void ToggleFullscreen();
+  bool fullscreen() const;
+
+  void FrameStart() override;
   void Render() override;
   void Shutdown() override;
 
@@ -56,6 +62,7 @@ class Window final : public EngineSystem {
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
   int logical_w_ = 0, logical_h_ = 0;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from fullscreen
   std::vector<std::pair<int, std::function<void()>>> drawers_;
   int next_drawer_ = 1;
   std::string capture_path_;

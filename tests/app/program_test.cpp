@@ -44,7 +44,9 @@ class Program : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
-  std::string Headless() const { return "--headless --fixed-dt 0.02 --data-dir " + Path("data"); }
+  std::string Headless() const {
+    return "--headless --offline --fixed-dt 0.02 --data-dir " + Path("data");
+  }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name)) << text;
   }
@@ -61,7 +63,8 @@ TEST_F(Program, RunsHeadlessAndDumpsItsStateAndLastFrame) {
   EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-4);
   EXPECT_NEAR(state["unscaled_time"].get<double>(), 0.6, 1e-4);
   EXPECT_EQ(state["time_scale"], 1.0);
-  EXPECT_EQ(state["scene"], "InitScene");
+  EXPECT_EQ(state["scene"], "game");  // straight into the game scene
+  EXPECT_EQ(state["layout"], "Menu");
   EXPECT_TRUE(state["objects"].is_number_integer());
   EXPECT_EQ(state["local_time"], "2026-06-01T12:00:00");
   ASSERT_TRUE(fs::exists(Path("shot.png")));

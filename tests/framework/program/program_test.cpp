@@ -44,7 +44,7 @@ class Framework : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
   std::string Path(const std::string& name) const { return (dir / name).string(); }
   std::string Headless() const {
-    return "--headless --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") + " --dump-state " +
+    return "--headless --offline --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") + " --dump-state " +
            Path("state.json");
   }
   nlohmann::json FrameworkDump() const {
@@ -97,7 +97,11 @@ TEST_F(Framework, AnalyticsAreWrittenOnlyWhenRunningAsAPhone) {
   ASSERT_TRUE(std::getline(in, line));
   auto first = nlohmann::json::parse(line);
   EXPECT_EQ(first["event"], "LogScreen");
-  EXPECT_EQ(first["data"]["screen"], "InitScene");
+  EXPECT_EQ(first["data"]["screen"], "game");
+  ASSERT_TRUE(std::getline(in, line));  // then the game's first layout
+  auto second = nlohmann::json::parse(line);
+  EXPECT_EQ(second["event"], "LogScreen");
+  EXPECT_EQ(second["data"]["screen"], "Menu");
   EXPECT_EQ(FrameworkDump()["analytics"]["dispatching"], true);
 }
 

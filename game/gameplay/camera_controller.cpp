@@ -1,0 +1,58 @@
+#include "game/gameplay/camera_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "game/shell/get_screen.h"
+#include "game/world/paralax_background.h"
+
+CameraController::CameraController() { Instance = this; }
+
+CameraController::~CameraController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void CameraController::Init() {
+  Cam = GetComponent<eng::Camera>();
+  Vidstup = VidstupMax;
+  CamSize = Cam ? Cam->orthographicSize : 0;
+  CameraFollow = false;
+  SizX = 3600;
+  Diff = 0;
+  LeftCamEdge = Cam ? -100 * Cam->orthographicSize * Cam->aspect() : 0;
+  eng::Tweens::Kill(this);
+  eng::Tweens::DelayedCall(0.2f, [this] {
+    Initialized = true;
+    EnableZoom = true;
+  }).SetTarget(this);
+  if (Paralax) Paralax->Init();
+}
+
+void CameraController::Release() {
+  eng::Tweens::Kill(this);
+  Initialized = false;
+}
+
+void CameraController::FixedUpdate() {
+  if (Paralax) Paralax->Process();
+}
+
+void CameraController::MoveParalax() {
+  if (Paralax) Paralax->MovePlans();
+}
+
+void CameraController::SetFollowTarget(eng::GameObject* obj) { FollowTargetOBJ = obj; }
+
+eng::Vec3 CameraController::GetPosition() {
+  const float size = Cam ? Cam->orthographicSize : 0;
+  const float aspect = Cam ? Cam->aspect() : 0;
+  CamPos = {100 * GetScreen::left() + 100 * size * aspect, 100 * GetScreen::bottom() + 100 * size,
+            0};
+  return CamPos;
+}
+
+void CameraController::GetCamBackToPlayer() {
+  eng::log::Info("GetCamBackToPlayer");
+  EnableZoom = false;
+}

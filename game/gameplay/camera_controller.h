@@ -1,0 +1,45 @@
+// The playground's camera: it stands still; it starts the parallax background with the round
+// and steps it every physics step, which gives the illusion of running to the next target.
+// The zoom and follow measurements are kept for tuning; nothing enables them.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace eng {
+class Camera;
+class GameObject;
+}  // namespace eng
+
+class ParalaxBackground;
+
+class CameraController final : public eng::Component {
+ public:
+  static inline CameraController* Instance = nullptr;
+
+  CameraController();
+  ~CameraController() override;
+
+  float MoveSpeed = 0, ZoomSpeed = 0, FollowSpeed = 0, CamMaxSize = 0, CamMinSize = 0;
+  float LeftCamEdge = 0, RightCamEdge = 0;  // hundredths of a world unit
+  float CamSize = 0, SizX = 0, Diff = 0, Vidstup = 0, VidstupY = 0, PrewDiff = 0;
+  float VidstupMax = 0, VidstupMaxY = 0;
+  eng::Handle<eng::Camera> Cam;
+  eng::Vec3 CamPos;  // hundredths of a world unit
+  eng::Handle<eng::GameObject> FollowTargetOBJ;
+  bool ZoomIn = false, ZoomOut = false, EnableZoom = false, CameraFollow = false,
+       Initialized = false;
+  eng::Handle<ParalaxBackground> Paralax;
+
+  void Init();
+  void Release();
+  void SetFollowTarget(eng::GameObject* obj);
+  eng::Vec3 GetPosition();
+  void GetCamBackToPlayer();
+  // One scroll step of the shot cycle: the planes follow the new scroll position.
+  void MoveParalax();
+
+ protected:
+  void FixedUpdate() override;
+};

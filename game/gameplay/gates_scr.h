@@ -1,0 +1,55 @@
+// A goal target: a post (the stick) topped by a board with a can on it and a coin above.
+// It chooses its height, becomes live when it arrives on screen, gets easier after a miss,
+// may move up and down, and removes itself once it has scrolled far off the left.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace eng {
+class Collider2D;
+class GameObject;
+}  // namespace eng
+
+class GatesScr final : public eng::Component {
+ public:
+  bool Destroyed = false;  // the target has started removing itself
+  // Children found by Init: "Stick", "Board", "Shadow", "Banka" (under "Board") and "coin".
+  eng::Handle<eng::GameObject> Stick, Board, Shadow, Banka, Coin;
+  float BankaAngularVelocity = 0;  // the can's motion kept by PauseTarget
+  eng::Vec2 BankaVelocity;
+  float NewScale = 1;  // the stick's vertical scale chosen for this target
+  bool MoovingTarget = false;
+  // The colliders of the can, the board and the coin (any collider kind).
+  eng::Handle<eng::Collider2D> BankaColl, BoardColl, CoinColl;
+  float CurrentScale = 1;           // the stick scale the movement heads to
+  float MoovingSpeed = 0.25f;       // stick scale units per second
+  int Znak = -1;                    // +1 growing, -1 shrinking; a moving target starts shrinking
+  float BottomPos = 0, TopPos = 0;  // the stick scale bounds of the movement
+
+  void Init();
+  void SetUp();
+  void ChangeSprite();
+  void TurnColliders(bool param);
+  void SetOnArriveSettings();
+  void SetOnArriveMoovingSettings(float coef);
+  void SetUpEasy();
+  void SetUpEasyMooving();
+  void PauseTarget(bool param);
+
+  // The board's local height for a stick scale k: the top of the post (the stick's sprite has
+  // its pivot at the bottom).
+  float BoardY(float k) const;
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  float CoinY(float board_y) const;
+  // The drawn height in world units (bH, cH).
+  float SpriteHeight(const eng::Handle<eng::GameObject>& object) const;
+  void RemoveSelf();
+  void KillTweens();
+};

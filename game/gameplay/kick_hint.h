@@ -1,0 +1,42 @@
+// The first-time hint: on a new player's very first shot an animated hand shows the drag on
+// the kick area until the first touch. A stored flag makes it show once.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+
+namespace eng {
+class GameObject;
+}
+
+class KickHint final : public eng::Component {
+ public:
+  static inline KickHint* Instance = nullptr;
+  static constexpr const char* kShownKey = "HintShown";
+
+  KickHint();
+  ~KickHint() override;
+
+  eng::Handle<eng::GameObject> Hand;  // the hand (art assets/art/ui/kick_hint.svg)
+  eng::Vec2 dragFrom{0, 0};           // offsets from the ball spot, world units
+  eng::Vec2 dragTo{-2, -1.2f};
+  float dragSeconds = 1.2f;
+
+  // Shows the hand when the hint was never shown; called when a round starts.
+  void Begin();
+  // The first touch on the kick area: hide the hand and remember it was shown.
+  void Touched();
+  // Hides the hand without storing anything (leaving the playground).
+  void Stop();
+  bool showing() const { return showing_; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  eng::Vec3 spot_from() const;
+  eng::Sequence loop_;
+  bool showing_ = false;
+};

@@ -1,0 +1,149 @@
+// The shooting logic and the shot cycle of the playground: aiming on the kick area (drag or
+// tap control) with a dotted trajectory preview, the character's run-up and kick, the wind,
+// and the cycle that spawns targets and balls, scrolls to the next target after a hit,
+// makes the target easier after a miss and ends the round when the balls run out.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "game/gameplay/can_sprite.h"
+#include "game/shell/shooting_base.h"
+
+namespace eng {
+class Animator;
+class AudioSource;
+class GameObject;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class Rigidbody2D;
+class SkeletonAnimation;
+class Sprite;
+class SpriteRenderer;
+}  // namespace eng
+
+class BallController;
+class GatesScr;
+
+class PlayerController final : public ShootingBase {
+ public:
+  static inline PlayerController* Instance = nullptr;
+
+  PlayerController();
+  ~PlayerController() override;
+
+  // Added to every spawn and stand position computed from the screen edges.
+  eng::Vec3 offset{0, 0.3f, 0};
+  // Template names (eng::Templates): the ball (with BallController, tag "Ball", a child
+  // "Fire" with a particle system) and its shadow (with ShadowScript).
+  std::string BallTemplate, ShadowTemplate;
+  eng::Handle<eng::GameObject> ShadowBall, CurrentBall;
+  // Template name of a goal target (GatesScr with its children, see gates_scr.h).
+  std::string TargetTemplate;
+  eng::Handle<eng::GameObject> CurrentTarget, PrewTarget;
+  // Wind flags, each with a sprite renderer and an animator.
+  eng::Handle<eng::GameObject> RedFlag, BlueFlag;
+  eng::Handle<BallController> CurrentBallScr;
+  eng::Handle<eng::Rigidbody2D> CurrentBallRB;
+  eng::Handle<eng::ParticleSystem> Boom;  // the explosion of a fire ball
+  // Everything that scrolls with the field is parented here (the field plane's object).
+  eng::Handle<eng::GameObject> TargetParrent;
+  eng::Vec3 BallPosition;  // the ball's rest spot, world units
+  eng::Vec2 ForceVector;   // the last tap-control force
+  bool AngleGianing = false, Hitted = false, HittedBanka = false, Initialized = false,
+       Touched = false, EnableKick = false, Reloading = false, FireBall = false;
+  std::vector<eng::Handle<eng::GameObject>> Targets, RealeseItems;
+  std::vector<eng::Handle<eng::SpriteRenderer>> Conors;  // corner markers
+  float AngleArrow = 0;                                  // tap-control angle, degrees
+  float GainSpeed = 90;                                  // degrees per second
+  float WindForce = 0;
+  float PlayerForce = 300;  // tap-control force, newtons
+  float Time4Reload = 1;    // seconds of the scroll after a hit
+  float BallHalf = 0;       // half the ball's width, world units
+  int ClearHit = 0, BallsPerLevel = 3, TargetCounter = 0, TargetsPerBoss = 5;
+  const eng::Sprite* BankaSmash = nullptr;  // the live target's crushed can
+  std::vector<std::string> ClearHitTexts;   // localization keys of the streak messages
+  std::vector<eng::AudioClipPtr> BallHit, CanHit, CoinsSound, PopavSndTrue, PopavSndFalse;
+  eng::AudioClipPtr Footsteps;
+  eng::Handle<eng::AudioSource> BankaSource;  // a can-hit sound waits while it plays
+  // The character's frame animation: trigger "Hit", bools "Running" and "WBack".
+  eng::Handle<eng::Animator> PlayerAnimator;
+  eng::Handle<eng::GameObject> PlayerTransform;  // the object whose transform runs
+  eng::Handle<GatesScr> CurrentTargetScr;
+  eng::Handle<eng::GameObject> trajectory_group;  // parent of the preview dots
+  std::string trajectory_point_template;          // template name of one dot
+  eng::Vec2 start_point, finish_point;            // touch-down and release, world units
+  float MaxDistance = 3;                          // longest drag counted, world units
+  int num_trajectory_points = 15, min_num_trajectory_points = 7, max_num_trajectory_points = 15;
+  std::vector<eng::Handle<eng::GameObject>> trajectory_points;  // the pool of dots
+  float power = 0.01f;                                          // impulse per world unit of drag
+  std::vector<CanSprite> CanSprites;
+  bool conersActive = false, isHitting = false;
+  // The two halves of the wind gauge (filled images).
+  eng::Handle<eng::Image> WindImgRight, WindImgLeft;
+  float MaxWindForce = 5;
+  int Znak = 1;  // tap-control sweep direction
+  int OldClearHit = 0;
+  eng::Handle<eng::RectTransform> AnglePos;  // the tap-control angle gauge
+  eng::Handle<eng::GameObject> canvasUi;     // the playground's on-screen controls
+  eng::Handle<eng::Image> AngleImg;          // the gauge's fill
+  // The kicking character: track 0, animations "idle", "run", "going_back", "shot".
+  eng::Handle<eng::SkeletonAnimation> sklt;
+  eng::Vec3 startPosiotion;
+
+  // Shooting.
+  void Init();
+  void KickTouchDown(eng::Vec2 point) override;
+  void KickTouchMove(eng::Vec2 point) override;
+  void KickTouchUp(eng::Vec2 point) override;
+  void SetRandomPosition();
+  void SetTrajectoryPoints(eng::Vec2 start_pos, eng::Vec2 end_point);
+  eng::Vec2 GetForceFrom(eng::Vec2 from_pos, eng::Vec2 to_pos) const;
+  void LostFocus();
+  void ShowConers();
+  void ActualKick();
+  void ThrowBall(eng::Vec2 from, eng::Vec2 to);
+  void SetWind();
+  void Process();
+  void MoveTo(eng::Vec3 point, float time);
+  void MoveToBack(eng::Vec3 point, float time);
+  void Shot(eng::Vec3 point, float time);
+
+  // The shot cycle.
+  void SpawnATarget(bool needMove);
+  void SpawnABall();
+  void ReloadNewTarget();
+  void ReloadNewShoot(bool MinusBall);
+  void Release();
+  void ShowAll(bool _value);
+  float GetCurrentTargetLocalX() const;
+  eng::Vec3 GetCurrentTargetPos() const;
+  void MakeBoom(eng::Vec3 position);
+
+  // The wind text as the playground shows it: rounded to 2 decimals, half to even.
+  static void FormatWind(float wind, char* out, int size);
+
+ protected:
+  void Start() override;
+  void FixedUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void RunSkeleton(eng::Vec3 point, float time, const char* animation, bool kick);
+  void ParkDots();
+  void DestroyDots();
+  void ShowFlag(eng::GameObject& shown, eng::GameObject& hidden);
+  void EndOfRound();
+  void StopFootsteps();
+  void ShotReady();
+  void ClearShotFlags();
+
+  eng::Tween scroll_;  // the field's scroll after a hit
+  int skeleton_listener_ = 0;
+  bool listening_ = false;
+};

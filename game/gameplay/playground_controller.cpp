@@ -1,0 +1,545 @@
+#include "game/gameplay/playground_controller.h"
+
+#include <charconv>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/prefs.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/particle_system_renderer.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/render_tweens.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "engine/tween/ui_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/outline.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/core/next_frame_call.h"
+#include "game/gameplay/animations_text.h"
+#include "game/gameplay/bonus_ring_scrpt.h"
+#include "game/gameplay/camera_controller.h"
+#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/player_controller.h"
+#include "game/shell/game_manager.h"
+#include "game/shell/get_screen.h"
+#include "game/shell/ui_text_localization.h"
+#include "game/world/weather_controller.h"
+
+using Tesk::Audio::AudioControllerBase;
+
+namespace {
+
+constexpr const char* kBestScoreKey = "BestScore";
+constexpr const char* kCoinsKey = "Coins";
+
+void PlayFx(const eng::AudioClipPtr& clip) {
+  if (clip) AudioControllerBase::Play(std::vector<eng::AudioClipPtr>{clip}).Group(0).Start();
+}
+
+void PlayRandomFx(const std::vector<eng::AudioClipPtr>& clips) {
+  if (!clips.empty()) AudioControllerBase::PlayRandom(clips).Group(0).Start();
+}
+
+void SetTextAlpha(eng::Text& text, float alpha) {
+  text.color.a = alpha;
+  if (auto* outline = text.GetComponent<eng::Outline>()) outline->effectColor.a = alpha;
+}
+
+void ResetPlacement(eng::Transform& t, float scale) {
+  t.SetLocalScale({scale, scale, scale});
+  t.SetLocalRotation(0);
+}
+
+void SetKey(eng::Text& text, std::string_view key) {
+  if (auto* loc = text.GetComponent<UITextLocalization>()) loc->UpdateKey(key);
+}
+
+// Fades the text and its outline together.
+void FadeText(eng::Sequence& seq, eng::Text& text, float alpha, float seconds, bool join) {
+  eng::Tween fade = eng::Tweens::Fade(text, alpha, seconds);
+  join ? seq.Join(fade) : seq.Append(fade);
+  if (auto* outline = text.GetComponent<eng::Outline>())
+    seq.Join(eng::Tweens::Fade(*outline, alpha, seconds));
+}
+
+void KillTextTweens(eng::Text& text) {
+  eng::Tweens::Kill(&text);
+  eng::Tweens::Kill(text.gameObject());
+  if (auto* outline = text.GetComponent<eng::Outline>()) eng::Tweens::Kill(outline);
+}
+
+}  // namespace
+
+PlaygroundController::PlaygroundController() {
+  Instance = this;
+  RegisterDump();
+}
+
+PlaygroundController::~PlaygroundController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void PlaygroundController::OnDestroy() {
+  eng::Tweens::Kill(this);
+  eng::Engine::AddDumpSection("round", [] { return nlohmann::json(); });
+}
+
+// ---------------------------------------------------------------------------------------------
+// The round.
+
+void PlaygroundController::Init() {
+  Initializate();
+  isVisibleWinScreen = false;
+  isVisibleBallsPanel = true;
+}
+
+void PlaygroundController::Initializate() {
+  eng::log::Info("#### INIT");
+  CoinsInt = 0;
+  ScoreInt = 0;
+  ScoreMultiply = 1;
+  win_screen_shown_ = false;
+  coins_rewarded_ = false;
+  if (HugeScore) HugeScore->SetActive(false);
+  auto* pc = PlayerController::Instance;
+  BallsInt = pc ? pc->BallsPerLevel : 0;
+  WriteInt(BallsTxt, BallsInt);
+  WriteInt(ScoreTxt, ScoreInt);
+  WriteInt(CoinsTxt, CoinsInt);
+  if (WindForceTxt && pc) {
+    char buf[32];
+    PlayerController::FormatWind(pc->WindForce, buf, sizeof buf);
+    WindForceTxt->text = buf;
+  }
+  BestScoreInt = eng::Prefs::GetInt(kBestScoreKey, 0);
+  WriteInt(BestScoreTxt, BestScoreInt);
+
+  // Rings stand on the field for good; each round gets their bonuses afresh.
+  if (self) {
+    std::vector<BonusRingScrpt*> rings;
+    self->GetComponentsInChildren<BonusRingScrpt>(rings, true);
+    for (BonusRingScrpt* ring : rings) ring->Colided = false;
+  }
+
+  if (CameraController::Instance) CameraController::Instance->Init();
+  if (pc) pc->Init();
+  if (WeatherController::Instance) WeatherController::Instance->Init();
+  if (MusicFon) AudioControllerBase::PlayMusic(MusicFon, 1, true);
+  if (PauseBuffer) PauseBuffer->set_anchoredPosition(pause_closed);
+  if (CoinsBuffer) CoinsBuffer->set_anchoredPosition(coins_closed);
+}
+
+void PlaygroundController::Process() {
+  coinsTimer += eng::Time::deltaTime();
+  if (PausePressed || BallsPanelVisible) return;
+  if (PlayerController::Instance) PlayerController::Instance->Process();
+  if (WeatherController::Instance) WeatherController::Instance->Process();
+  if (coinsTimer > 2 && !CoinBufferHide) {
+    CoinBufferHide = true;
+    if (CoinsBuffer)
+      eng::Tweens::AnchorPos(*CoinsBuffer, coins_closed, 1).SetEase(eng::Ease::InCirc);
+  }
+}
+
+void PlaygroundController::Release() {
+  isVisibleBallsPanel = false;
+  Coins4Ball = Coins4BallDefault;
+  ScoreInt = 0;
+  if (PlayerController::Instance) PlayerController::Instance->Release();
+  if (CameraController::Instance) CameraController::Instance->Release();
+  if (CoinsRain) CoinsRain->Stop();
+  if (BallsRain) BallsRain->Stop();
+  if (PauseFade) {
+    if (auto* sr = PauseFade->GetComponent<eng::SpriteRenderer>()) sr->color.a = 0;
+    PauseFade->SetActive(false);
+  }
+  if (pause_text && pause_text->material) pause_text->material->color.a = 0;
+  if (WinScreen) WinScreen->transform().SetPosition({0, 12, 0});
+  if (FadeWinScreen) {
+    FadeWinScreen->color.a = 0;
+    FadeWinScreen->gameObject()->SetActive(false);
+  }
+  if (RateMe) RateMe->SetActive(false);
+  win_screen_shown_ = false;
+  PausePressed = false;
+  PauseInProgress = false;
+  for (auto* text : {MessageTxt.get(), GoalTxt.get(), ScoreAdderTxt.get()}) {
+    if (!text) continue;
+    SetTextAlpha(*text, 0);
+    text->transform().SetLocalScale({1, 1, 1});
+  }
+  coinsTimer = 0;
+  CoinBufferHide = true;
+  if (BallsTxt) BallsTxt->transform().SetLocalRotation(0);
+  eng::Tweens::KillAll();
+  // The animations cut short here never clear their busy flags themselves.
+  AdderonScreen = false;
+  ShowingMessage = false;
+  bonus_running_ = false;
+  if (BallImg) BallImg->color = eng::Color::White();
+}
+
+void PlaygroundController::EndRound() {
+  if (count == 2 || count == 5)
+    ShowRateme();
+  else
+    ShowWinScreen();
+  ++count;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Numbers.
+
+void PlaygroundController::WriteInt(const eng::Handle<eng::Text>& text, int value) {
+  if (!text) return;
+  char buf[16];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  text->text.assign(buf, ec == std::errc() ? size_t(end - buf) : 0);
+}
+
+void PlaygroundController::RefreshBallsText() { WriteInt(BallsTxt, BallsInt); }
+
+void PlaygroundController::ScoreUp(int score) {
+  const int add = score * ScoreMultiply;
+  ScoreInt += add;
+  ScoreAdder(std::to_string(add));
+  WriteInt(ScoreTxt, ScoreInt);
+  WriteInt(ScoreHugeTxt, ScoreInt);
+  if (HugeScore && HugeScore->activeSelf()) {
+    HugeScore->transform().SetLocalScale({1, 1, 1});
+    const float k = eng::Random::Range(0.8f, 1.2f);
+    eng::Tweens::PunchScale(HugeScore->transform(), {k, k, k}, 0.5f, 1, 0.5f);
+  }
+  if (ScoreInt <= BestScoreInt) return;
+  BestScoreInt = ScoreInt;
+  WriteInt(BestScoreTxt, BestScoreInt);
+  if (!Record) {
+    Record = true;
+    ShowBonusMessage("new_rec", 2, true);
+  }
+  eng::Prefs::SetInt(kBestScoreKey, BestScoreInt);
+  Tesk::NextFrameCall::SavePrefs();
+}
+
+void PlaygroundController::MinusBall() {
+  BallsInt -= 1;
+  WriteInt(BallsTxt, BallsInt);
+}
+
+void PlaygroundController::ScoreAdder(const std::string& mess) {
+  if (AdderonScreen || !ScoreAdderTxt) return;
+  AdderonScreen = true;
+  eng::Text& flyer = *ScoreAdderTxt;
+  KillTextTweens(flyer);
+  flyer.gameObject()->SetActive(true);
+  SetTextAlpha(flyer, 1);
+  flyer.text = "+ " + mess;
+  ResetPlacement(flyer.transform(), 1);
+  auto* rect = flyer.GetComponent<eng::RectTransform>();
+  auto* score_rect = ScoreTxt ? ScoreTxt->GetComponent<eng::RectTransform>() : nullptr;
+  const eng::Vec2 p = score_rect ? score_rect->anchoredPosition() : eng::Vec2{};
+  flyer.transform().SetLocalScale({2, 2, 2});
+  if (rect) rect->set_anchoredPosition({p.x + 250, p.y});
+
+  eng::Tweens::Scale(flyer.transform(), 0.5f, 0.9f);
+  if (ScoreTxt) eng::Tweens::PunchScale(ScoreTxt->transform(), {1.5f, 1.5f, 1.5f}, 0.45f, 4, 0.5f);
+  eng::Tweens::Fade(flyer, 0, 0.9f);
+  if (auto* outline = flyer.GetComponent<eng::Outline>()) eng::Tweens::Fade(*outline, 0, 0.9f);
+  eng::Tweens::PunchRotation(flyer.transform(), float(eng::Random::Range(-20, 20)), 0.9f, 10, 1);
+  auto done = [this] { AdderonScreen = false; };
+  if (rect)
+    eng::Tweens::AnchorPos(*rect, p, 1.2f).OnComplete(done);
+  else
+    eng::Tweens::DelayedCall(1.2f, done, false).SetTarget(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages.
+
+void PlaygroundController::ShowMessage(eng::Text& text, std::string_view mess, float time,
+                                       bool punch, int angle, float rotation_vibrato, bool bonus) {
+  KillTextTweens(text);
+  text.gameObject()->SetActive(true);
+  if (bonus) text.text = mess;
+  SetKey(text, mess);
+  ResetPlacement(text.transform(), 1);
+  eng::Sequence seq = eng::Tweens::NewSequence();
+  seq.SetTarget(&text);
+  FadeText(seq, text, 1, 0.3f, false);
+  if (punch) {
+    seq.Join(eng::Tweens::PunchRotation(text.transform(), float(angle), 1, rotation_vibrato, 0.5f));
+    seq.Join(eng::Tweens::PunchScale(text.transform(), {1.5f, 1.5f, 1.5f}, time, 2, 0));
+  } else {
+    seq.Append(eng::Tweens::Fade(text, 1, time));
+  }
+  if (bonus) seq.AppendCallback([this] { ShowingMessage = false; });
+  FadeText(seq, text, 0, 0.3f, false);
+}
+
+void PlaygroundController::ShowStatusMessage(std::string_view mess, float time, bool PunchScale) {
+  if (!MessageTxt) return;
+  const int angle = eng::Random::Range(-15, 15);
+  ShowMessage(*MessageTxt, mess, time, PunchScale, angle, 2, false);
+}
+
+void PlaygroundController::ShowBonusMessage(std::string_view mess, float time, bool PunchScale) {
+  if (ShowingMessage || !FeaverTxt) return;
+  ShowingMessage = true;
+  const int angle = eng::Random::Range(-25, 25);
+  ShowMessage(*FeaverTxt, mess, time, PunchScale, angle, 3, true);
+}
+
+void PlaygroundController::ShowGoal(std::string_view mess) {
+  if (!GoalTxt) return;
+  eng::Text& goal = *GoalTxt;
+  KillTextTweens(goal);
+  goal.gameObject()->SetActive(true);
+  goal.text = mess;
+  SetKey(goal, mess);
+  goal.transform().SetLocalScale({0, 0, 0});
+  goal.transform().SetLocalRotation(0);
+  if (TargetPos.x + 2 > GetScreen::right()) TargetPos.x = GetScreen::right() - 1.5f;
+  if (auto* rect = goal.GetComponent<eng::RectTransform>())
+    rect->set_anchoredPosition({TargetPos.x * 50, TargetPos.y * 50});
+  const int r = eng::Random::Range(-25, 25);
+  eng::Sequence seq = eng::Tweens::NewSequence();
+  seq.SetTarget(&goal);
+  FadeText(seq, goal, 1, 0.3f, false);
+  seq.Join(eng::Tweens::Scale(goal.transform(), 1, 0.3f).SetEase(eng::Ease::OutSine));
+  seq.Append(eng::Tweens::PunchRotation(goal.transform(), float(r), 0.5f, 1, 0));
+  seq.Join(eng::Tweens::PunchScale(goal.transform(), {1.3f, 1.3f, 1.3f}, 0.7f, 1, 0));
+  FadeText(seq, goal, 0, 0.3f, false);
+  seq.Join(eng::Tweens::Scale(goal.transform(), 0, 0.3f).SetEase(eng::Ease::OutSine));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coins and bonus balls.
+
+void PlaygroundController::AddCoin(int num) {
+  if (CoinsBuffer) eng::Tweens::Kill(CoinsBuffer.get());
+  CoinsInt += num;
+  if (CoinsInt >= Coins4Ball) BallsInt += 1;
+  if (CoinsBuffer)
+    eng::Tweens::AnchorPos(*CoinsBuffer, coins_open, 0.6f)
+        .SetEase(eng::Ease::OutCirc)
+        .OnComplete([this] { CoinsArrived(); });
+  else
+    CoinsArrived();
+}
+
+void PlaygroundController::CoinsArrived() {
+  WriteInt(CoinsTxt, CoinsInt);
+  if (CoinsInt >= Coins4Ball) {
+    BonusBallAnimation();
+    return;
+  }
+  coinsTimer = 0;
+  CoinBufferHide = false;
+}
+
+void PlaygroundController::BonusBallAnimation() {
+  // Coins that arrive during the animation still grant their ball, but the threshold moves
+  // once per animation, not once per coin.
+  if (bonus_running_) return;
+  bonus_running_ = true;
+  PlayFx(CoinShower);
+  if (CoinsRain) {
+    CoinsRain->gameObject()->SetActive(true);
+    if (auto* r = CoinsRain->GetComponent<eng::ParticleSystemRenderer>()) {
+      r->set_sortingLayerName("Default");
+      r->sortingOrder = 3;
+    }
+    CoinsRain->Play();
+  }
+  if (BallsRain) BallsRain->Play();
+  // Two seconds on the physics clock that keep the coins text current on every step.
+  bonus_progress_ = 0;
+  eng::Tweens::To<float>([this] { return bonus_progress_; },
+                         [this](float v) { bonus_progress_ = v; }, 1, 2)
+      .SetEase(eng::Ease::Linear)
+      .SetUpdate(eng::TweenClock::Fixed)
+      .SetTarget(this)
+      .OnUpdate([this] { WriteInt(CoinsTxt, CoinsInt); })
+      .OnComplete([this] {
+        bonus_running_ = false;
+        coinsTimer = 0;
+        Coins4Ball += Coins4BallDefault;
+        CoinBufferHide = false;
+        if (CoinsRain) {
+          CoinsRain->Stop();
+          CoinsRain->gameObject()->SetActive(false);
+        }
+        PlusBallEffect();
+      });
+}
+
+void PlaygroundController::PlusBallEffect() {
+  WriteInt(BallsTxt, BallsInt);
+  if (BallsTxt) {
+    const float k = eng::Random::Range(0.8f, 1.2f);
+    eng::Tweens::PunchRotation(BallsTxt->transform(), float(eng::Random::Range(-90, 90)), 1, 10, 1);
+    eng::Tweens::PunchScale(BallsTxt->transform(), {k, k, k}, 1, 10, 1);
+  }
+  if (BallImg) eng::Tweens::Tint(*BallImg, eng::Color::White(), 1);
+  if (BallsRain) BallsRain->Stop();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pause.
+
+void PlaygroundController::ShowPause(bool param) {
+  if (PauseInProgress) return;
+  PausePressed = param;
+  PauseInProgress = true;
+  const float alpha = param ? 0.5f : 0.f;
+  if (param) {
+    if (GameManager::Instance) GameManager::Instance->Pause(true);
+    if (PauseFade) PauseFade->SetActive(true);
+  }
+  if (pause_text)
+    eng::Tweens::FadeMaterial(*pause_text, alpha, 0.2f).SetUpdate(eng::TweenClock::Unscaled);
+  if (PauseFade)
+    if (auto* sr = PauseFade->GetComponent<eng::SpriteRenderer>()) {
+      eng::Tween fade = eng::Tweens::Fade(*sr, alpha, 0.2f).SetUpdate(eng::TweenClock::Unscaled);
+      eng::Handle<eng::GameObject> dimmer = PauseFade;
+      if (!param)
+        fade.OnComplete([dimmer] {
+          if (dimmer) dimmer->SetActive(false);
+        });
+    }
+  auto slid = [this, param] {
+    if (!param && GameManager::Instance) GameManager::Instance->Pause(false);
+    PauseInProgress = false;
+  };
+  if (PauseBuffer)
+    eng::Tweens::AnchorPos(*PauseBuffer, param ? pause_opened : pause_closed, 0.2f)
+        .SetUpdate(eng::TweenClock::Unscaled)
+        .OnComplete(slid);
+  else
+    eng::Tweens::DelayedCall(0.2f, slid).SetTarget(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The end of a round.
+
+void PlaygroundController::ShowWinScreen() {
+  isVisibleBallsPanel = true;
+  win_screen_shown_ = true;
+  if (FadeWinScreen) {
+    FadeWinScreen->gameObject()->SetActive(true);
+    eng::Tweens::Fade(*FadeWinScreen, 0.5f, 1);
+  }
+  if (WinScreen)
+    eng::Tweens::LocalMoveY(WinScreen->transform(), 0, 1)
+        .SetEase(eng::Ease::OutBounce)
+        .OnStart([this] {
+          if (WinScoreTxt) WinScoreTxt->text = "0";
+          if (WinCoinsTxt) WinCoinsTxt->text = "0";
+        })
+        .OnComplete([this] {
+          PlayFx(WinScreenAudio);
+          AniamtionsText(0, 0);
+        });
+  // A win screen shown again for the same round credits its coins only once.
+  if (!coins_rewarded_) {
+    coins_rewarded_ = true;
+    eng::Prefs::SetInt(kCoinsKey, CoinsInt + eng::Prefs::GetInt(kCoinsKey, 0));
+    Tesk::NextFrameCall::SavePrefs();
+  }
+  AudioControllerBase::Release(false);
+  PlayRandomFx(WinSound);
+}
+
+void PlaygroundController::HideWinScreen() {
+  win_screen_shown_ = false;
+  WriteInt(WinScoreTxt, ScoreInt);
+  if (FadeWinScreen) {
+    eng::Handle<eng::SpriteRenderer> dimmer = FadeWinScreen;
+    eng::Tweens::Fade(*FadeWinScreen, 0, 0.5f).OnComplete([dimmer] {
+      if (dimmer) dimmer->gameObject()->SetActive(false);
+    });
+  }
+  if (WinScreen) eng::Tweens::LocalMoveY(WinScreen->transform(), 12, 1).SetEase(eng::Ease::Linear);
+  if (MusicFon) AudioControllerBase::PlayMusic(MusicFon, 1, true);
+  AudioControllerBase::Release(false);
+}
+
+void PlaygroundController::AniamtionsText(int _startScoreValue, int _startCoinsValue) {
+  if (ScoreInt > 0 && WinScoreAnimaionText)
+    WinScoreAnimaionText->Animation(_startScoreValue, ScoreInt);
+  if (CoinsInt > 0 && WinCoinsAnimaionText)
+    WinCoinsAnimaionText->Animation(_startCoinsValue, CoinsInt);
+}
+
+void PlaygroundController::ShowRateme() {
+  if (RateMe) RateMe->SetActive(true);
+  eng::log::Info("PlaygroundContrroller.ShowRateme");
+}
+
+void PlaygroundController::HideRateme() {
+  if (RateMe) RateMe->SetActive(false);
+  ShowWinScreen();
+}
+
+bool PlaygroundController::RateMeShown() const { return RateMe && RateMe->activeSelf(); }
+
+// ---------------------------------------------------------------------------------------------
+// The state dump.
+
+void PlaygroundController::RegisterDump() {
+  eng::Engine::AddDumpSection("round", [] {
+    nlohmann::json j;
+    auto* pg = PlaygroundController::Instance;
+    if (!pg) return j;
+    auto* pc = PlayerController::Instance;
+    j["balls"] = pg->BallsInt;
+    j["score"] = pg->ScoreInt;
+    j["coins"] = pg->CoinsInt;
+    j["best_score"] = pg->BestScoreInt;
+    j["score_multiply"] = pg->ScoreMultiply;
+    j["pause_pressed"] = pg->PausePressed;
+    j["win_screen"] = pg->WinScreenShown();
+    j["rate_me"] = pg->RateMeShown();
+    j["rounds_finished"] = PlaygroundController::count;
+    j["wind"] = pc ? pc->WindForce : 0.f;
+    j["clear_hit"] = pc ? pc->ClearHit : 0;
+    j["fire_ball"] = pc && pc->FireBall;
+    j["target_counter"] = pc ? pc->TargetCounter : 0;
+    j["initialized"] = pc && pc->Initialized;
+    j["reloading"] = pc && pc->Reloading;
+    j["hitted"] = pc && pc->Hitted;
+    j["trajectory_points"] = pc ? pc->num_trajectory_points : 0;
+    j["cam_pos_x"] = pc ? pc->CamPosX : 0.f;
+    j["ball"] = nullptr;
+    j["target"] = nullptr;
+    j["can"] = nullptr;
+    if (!pc) return j;
+    if (pc->CurrentBall) {
+      const eng::Vec3 p = pc->CurrentBall->transform().position();
+      const eng::Vec2 v = pc->CurrentBallRB ? pc->CurrentBallRB->velocity() : eng::Vec2{};
+      j["ball"] = {{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y}};
+    }
+    if (pc->CurrentTarget) {
+      const eng::Vec3 p = pc->CurrentTarget->transform().position();
+      GatesScr* gates = pc->CurrentTargetScr.get();
+      const float scale = gates && gates->Stick ? gates->Stick->transform().localScale().y : 0.f;
+      j["target"] = {
+          {"x", p.x}, {"y", p.y}, {"scale", scale}, {"moving", gates && gates->MoovingTarget}};
+      if (gates && gates->Banka) {
+        const eng::Vec3 c = gates->Banka->transform().position();
+        j["can"] = {{"x", c.x}, {"y", c.y}};
+      }
+    }
+    return j;
+  });
+}

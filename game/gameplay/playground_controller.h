@@ -1,0 +1,109 @@
+// The playground layout: starts and ends a round, keeps its numbers (balls, score with its
+// multiplier, coins, best score), shows the feedback texts, runs the pause panel and ends the
+// round in the win screen or the rate-me panel. It drives the shooting logic and the weather
+// each frame of play.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "game/shell/playground_base.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class Renderer;
+class SpriteRenderer;
+class Text;
+}  // namespace eng
+
+class AnimationsText;
+
+class PlaygroundController final : public PlaygroundBase {
+ public:
+  static inline PlaygroundController* Instance = nullptr;
+  // Rounds finished since the application started.
+  static inline int count = 0;
+  // The new-best message has been shown; never reset while the application runs.
+  static inline bool Record = false;
+
+  PlaygroundController();
+  ~PlaygroundController() override;
+
+  eng::Handle<eng::Text> BallsTxt, ScoreTxt, ScoreHugeTxt, CoinsTxt, WinScoreTxt, WinCoinsTxt,
+      BestScoreTxt, MessageTxt, FeaverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
+  eng::Handle<AnimationsText> WinScoreAnimaionText, WinCoinsAnimaionText;
+  int BallsInt = 0, ScoreInt = 0, CoinsInt = 0, ScoreMultiply = 1;
+  eng::Handle<eng::SpriteRenderer> FadeWinScreen;  // the dimmer behind the win screen
+  eng::Handle<eng::GameObject> WinScreen, PauseFade, HugeScore;
+  eng::Handle<eng::RectTransform> CoinsBuffer, PauseBuffer;  // sliding panels
+  eng::Handle<eng::Renderer> pause_text;  // the pause caption, faded through its material
+  eng::Handle<eng::Image> BallImg;
+  eng::Handle<eng::ParticleSystem> CoinsRain, BallsRain;
+  eng::AudioClipPtr MusicFon, CoinShower;
+  std::vector<eng::AudioClipPtr> WinSound, Whistle;
+  eng::Vec3 TargetPos;   // the live can's world position
+  float coinsTimer = 0;  // seconds since the coins panel last changed
+  bool AdderonScreen = false, CoinBufferHide = false, ShowingMessage = false;
+  int Coins4Ball = 10;  // coins for the next bonus ball
+  int Coins4BallDefault = 10;
+  bool PauseInProgress = false;
+  eng::Handle<eng::GameObject> RateMe;  // the rate-me panel
+  eng::AudioClipPtr WinScreenAudio;
+  // Anchored positions of the sliding panels, canvas units.
+  eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
+  bool isVisibleWinScreen = false, isVisibleBallsPanel = false;
+  // The ball-selection panel is open (set by a ball shop); play stops while it is.
+  bool BallsPanelVisible = false;
+
+  // Layout operations.
+  void Init() override;
+  void Process() override;
+  void Release() override;
+  void Initializate();
+
+  void ScoreUp(int score);
+  void MinusBall();
+  // Writes BallsInt into the ball text.
+  void RefreshBallsText();
+  void AddCoin(int num);
+  void ShowBonusMessage(std::string_view mess, float time, bool PunchScale);
+  void ShowStatusMessage(std::string_view mess, float time, bool PunchScale);
+  void ShowGoal(std::string_view mess);
+  void ShowWinScreen();
+  void HideWinScreen();
+  void ShowRateme();
+  void HideRateme();
+  void ShowPause(bool param) override;
+  void AniamtionsText(int _startScoreValue, int _startCoinsValue);
+  // The end-of-round choice: the rate-me panel at the third and sixth round, else the win
+  // screen; counts the round.
+  void EndRound();
+  // The win screen's or the rate-me panel's state, for the dump and tests.
+  bool WinScreenShown() const { return win_screen_shown_; }
+  bool RateMeShown() const;
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  void ScoreAdder(const std::string& mess);
+  void CoinsArrived();
+  void BonusBallAnimation();
+  void PlusBallEffect();
+  void WriteInt(const eng::Handle<eng::Text>& text, int value);
+  void ShowMessage(eng::Text& text, std::string_view mess, float time, bool punch, int angle,
+                   float rotation_vibrato, bool bonus);
+  void RegisterDump();
+
+  bool win_screen_shown_ = false;
+  bool coins_rewarded_ = false;
+  bool bonus_running_ = false;
+  float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
+};

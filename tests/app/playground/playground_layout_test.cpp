@@ -1,0 +1,151 @@
+#include "app/playground_layout.h"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "app/game_scene.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "engine/skeleton/skeleton_animation.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/animations_text.h"
+#include "game/gameplay/ball_controller.h"
+#include "game/gameplay/camera_controller.h"
+#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/playground_controller.h"
+#include "game/shell/input_manager.h"
+#include "game/world/paralax_background.h"
+#include "support/engine_fixture.h"
+
+namespace {
+
+// The game scene's cameras and a playground built under an inactive root, on a hidden window.
+class PlaygroundLayoutTest : public test::EngineTest {
+ protected:
+  static constexpr int kWidth = 960, kHeight = 540;
+
+  void Configure(eng::EngineOptions& o) override {
+    o.window = true;
+    o.headless = true;
+    o.width = kWidth;
+    o.height = kHeight;
+  }
+  void SetUp() override {
+    EngineTest::SetUp();
+    if (HasFatalFailure()) return;
+    window = eng::Window::Open("playground test");
+    ASSERT_NE(window, nullptr);
+    eng::Sprites::SetReferenceHeight(kHeight);
+    main = Camera("Main Camera", 0, eng::kAllLayers & ~(1u << app::GameSceneLayers::kUi));
+    main->gameObject()->set_tag("MainCamera");
+    main->backgroundColor = {0.55f, 0.8f, 0.96f, 1};
+    Camera("GUI Camera", 1, 1u << app::GameSceneLayers::kUi)->clearFlags =
+        eng::CameraClearFlags::Nothing;
+    eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
+    eng::GameObject::Create("Input")->AddComponent<InputManager>();
+    root = eng::GameObject::Create("Playground");
+    root->SetActive(false);
+    app::BuildPlaygroundLayout(*root, main);
+  }
+  void TearDown() override {
+    eng::Templates::Clear();
+    EngineTest::TearDown();
+    eng::Sprites::Clear();
+  }
+  eng::Camera* Camera(const char* name, float depth, eng::LayerMask mask) {
+    auto* go = eng::GameObject::Create(name);
+    go->transform().SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<eng::Camera>();
+    camera->orthographicSize = 5;
+    camera->depth = depth;
+    camera->cullingMask = mask;
+    return camera;
+  }
+
+  eng::Window* window = nullptr;
+  eng::Camera* main = nullptr;
+  eng::GameObject* root = nullptr;
+};
+
+TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
+  PlayerController* pc = PlayerController::Instance;
+  PlaygroundController* pg = PlaygroundController::Instance;
+  ASSERT_NE(pc, nullptr);
+  ASSERT_NE(pg, nullptr);
+  EXPECT_EQ(pg->self.get(), root);
+
+  for (const std::string& name :
+       {pc->BallTemplate, pc->ShadowTemplate, pc->TargetTemplate, pc->trajectory_point_template})
+    EXPECT_TRUE(eng::Templates::Exists(name)) << name;
+  EXPECT_TRUE(pc->TargetParrent && pc->RedFlag && pc->BlueFlag && pc->Boom && pc->PlayerTransform &&
+              pc->trajectory_group && pc->WindImgLeft && pc->WindImgRight && pc->AnglePos &&
+              pc->canvasUi && pc->AngleImg && pc->sklt && pc->BankaSource);
+  EXPECT_EQ(pc->Conors.size(), 4u);
+  EXPECT_GE(pc->CanSprites.size(), 2u);
+  for (const CanSprite& look : pc->CanSprites) EXPECT_TRUE(look.Can && look.CanCrashed);
+  EXPECT_FALSE(pc->ClearHitTexts.empty());
+  for (auto* list : {&pc->BallHit, &pc->CanHit, &pc->CoinsSound, &pc->PopavSndTrue,
+                     &pc->PopavSndFalse, &pg->WinSound, &pg->Whistle}) {
+    ASSERT_FALSE(list->empty());
+    for (auto& clip : *list) EXPECT_GT(clip->length(), 0) << clip->name();
+  }
+  for (auto* clip : {&pc->Footsteps, &pg->MusicFon, &pg->CoinShower, &pg->WinScreenAudio})
+    EXPECT_GT((*clip)->length(), 0) << (*clip)->name();
+
+  EXPECT_TRUE(pg->BallsTxt && pg->ScoreTxt && pg->ScoreHugeTxt && pg->CoinsTxt && pg->WinScoreTxt &&
+              pg->WinCoinsTxt && pg->BestScoreTxt && pg->MessageTxt && pg->FeaverTxt &&
+              pg->GoalTxt && pg->ScoreAdderTxt && pg->WindForceTxt);
+  EXPECT_TRUE(pg->WinScoreAnimaionText && pg->WinCoinsAnimaionText && pg->FadeWinScreen &&
+              pg->WinScreen && pg->PauseFade && pg->HugeScore && pg->CoinsBuffer &&
+              pg->PauseBuffer && pg->pause_text && pg->pause_text->material && pg->BallImg &&
+              pg->CoinsRain && pg->BallsRain && pg->RateMe);
+  ASSERT_NE(CameraController::Instance, nullptr);
+  EXPECT_TRUE(CameraController::Instance->Paralax);
+
+  // The templates carry what the ball and the target look up.
+  eng::GameObject* ball = eng::Templates::Instantiate(pc->BallTemplate);
+  ASSERT_NE(ball, nullptr);
+  EXPECT_EQ(ball->tag(), "Ball");
+  EXPECT_NE(ball->transform().Find("Fire"), nullptr);
+  EXPECT_FALSE(ball->GetComponent<BallController>()->balls.empty());
+  eng::GameObject* target = eng::Templates::Instantiate(pc->TargetTemplate);
+  ASSERT_NE(target, nullptr);
+  for (const char* child : {"Stick", "Shadow", "Board", "Board/Banka", "coin"})
+    EXPECT_NE(target->transform().Find(child), nullptr) << child;
+  auto* gates = target->GetComponent<GatesScr>();
+  EXPECT_TRUE(gates->BankaColl && gates->BoardColl && gates->CoinColl);
+}
+
+TEST_F(PlaygroundLayoutTest, ARoundStartsOnScreen) {
+  root->SetActive(true);
+  Frames(1);
+  PlaygroundController::Instance->Init();
+  Frames(40);
+  PlayerController* pc = PlayerController::Instance;
+  ASSERT_TRUE(pc->CurrentTarget);
+  ASSERT_TRUE(pc->CurrentBall);
+  const eng::Vec3 target = pc->CurrentTarget->transform().position();
+  EXPECT_GT(target.x, 0.5f);
+  EXPECT_LT(target.x, 5 * main->aspect());
+  EXPECT_NEAR(pc->CurrentBall->transform().position().y, -5 + 2.0f, 0.05f);
+
+  eng::SurfacePtr frame = window->CaptureSurface(1);
+  ASSERT_TRUE(frame);
+  if (const char* out = std::getenv("FIELDSHOT_PLAYGROUND_PNG")) IMG_SavePNG(frame.get(), out);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+// The game shell as a player meets it, through the program's own input scripts: the menu,
+// the quit question, a round's pause and the way back, each step found in the state dump.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShellFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("fieldshot-shell-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs the script so far up to `frame` and returns the dump of that frame.
+  nlohmann::json RunTo(int frame) {
+    std::ofstream(dir / "script.txt") << script;
+    fs::remove_all(dir / "data");
+    test::Result r = test::RunProgram(
+        FIELDSHOT_PROGRAM, "--headless --offline --seed 5 --fixed-dt 0.02 --size 640x360 "
+                           "--data-dir " + (dir / "data").string() + " --frames " +
+                               std::to_string(frame) + " --input " + (dir / "script.txt").string() +
+                               " --dump-state " + (dir / "state.json").string());
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::ifstream in(dir / "state.json");
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+
+  // A tap on the centre of the touch target of button type `type` in `state`, at `frame`.
+  bool Tap(const nlohmann::json& state, const std::string& type, int frame) {
+    for (const auto& t : state["touch_targets"]) {
+      if (t.value("type", "") != type || !t["rect"].is_array()) continue;
+      int x = t["rect"][0].get<int>() + t["rect"][2].get<int>() / 2;
+      int y = t["rect"][1].get<int>() + t["rect"][3].get<int>() / 2;
+      if (x < 0 || y < 0 || x > 640 || y > 360) continue;  // parked off the screen
+      script += std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) +
+                "\n" + std::to_string(frame + 2) + " up " + std::to_string(x) + " " +
+                std::to_string(y) + "\n";
+      return true;
+    }
+    ADD_FAILURE() << "no on-screen " << type << " button";
+    return false;
+  }
+  void Key(const char* name, int frame) {
+    script += std::to_string(frame) + " key " + name + "\n";
+  }
+
+  fs::path dir;
+  std::string script;
+};
+
+TEST_F(ShellFlow, MenuQuitQuestionRoundPauseAndBackToTheMenu) {
+  nlohmann::json s = RunTo(60);
+  EXPECT_EQ(s["layout"], "Menu");
+  EXPECT_EQ(s["loading"], false);
+
+  Key("Escape", 61);
+  s = RunTo(70);
+  EXPECT_EQ(s["exit_screen"], true);
+  ASSERT_TRUE(Tap(s, "QuitNo", 71));
+  s = RunTo(80);
+  EXPECT_EQ(s["exit_screen"], false);
+  EXPECT_EQ(s["layout"], "Menu");
+
+  ASSERT_TRUE(Tap(s, "Play", 81));
+  s = RunTo(90);  // the cover is closing: the target layout, still loading
+  EXPECT_EQ(s["layout"], "Playground");
+  EXPECT_EQ(s["loading"], true);
+  s = RunTo(160);
+  EXPECT_EQ(s["loading"], false);
+  EXPECT_EQ(s["round"]["initialized"], true);
+
+  Key("Escape", 161);
+  s = RunTo(180);
+  EXPECT_EQ(s["paused"], true);
+  EXPECT_EQ(s["time_scale"], 0.0);
+  Key("Escape", 181);
+  s = RunTo(200);
+  EXPECT_EQ(s["paused"], false);
+  EXPECT_EQ(s["time_scale"], 1.0);
+
+  ASSERT_TRUE(Tap(s, "Pause", 201));  // the pause strip slides open with its menu button
+  s = RunTo(220);
+  EXPECT_EQ(s["paused"], true);
+  ASSERT_TRUE(Tap(s, "Menu", 221));
+  s = RunTo(300);
+  EXPECT_EQ(s["layout"], "Menu");
+  EXPECT_EQ(s["paused"], false);
+  EXPECT_EQ(s["loading"], false);
+  EXPECT_EQ(s["round"]["ball"], nullptr);  // the round left nothing behind
+}
+
+TEST_F(ShellFlow, KeysDuringATransitionStartNoSecondOne) {
+  nlohmann::json s = RunTo(60);
+  ASSERT_TRUE(Tap(s, "Play", 61));
+  Key("Escape", 66);  // while the cover closes
+  Key("Escape", 80);  // and while it opens
+  s = RunTo(160);
+  EXPECT_EQ(s["layout"], "Playground");
+  EXPECT_EQ(s["paused"], false);
+  EXPECT_EQ(s["round"]["pause_pressed"], false);
+  EXPECT_EQ(s["loading"], false);
+}
+
+}  // namespace

@@ -1,0 +1,232 @@
+// A small playground built in code: a camera, a field, templates of ball, shadow, target and
+// dot with art from the assets, and the round's controllers wired to a few texts and panels.
+#pragma once
+
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "engine/core/templates.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/collision2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/animator.h"
+#include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/ball_controller.h"
+#include "game/gameplay/banka_scr.h"
+#include "game/gameplay/camera_controller.h"
+#include "game/gameplay/coin_scr.h"
+#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/playground_controller.h"
+#include "game/gameplay/shadow_script.h"
+#include "game/shell/get_screen.h"
+#include "game/world/paralax_background.h"
+#include "game/world/paralax_plan_base.h"
+#include "support/engine_fixture.h"
+
+namespace test {
+
+class PlaygroundTest : public EngineTest {
+ public:
+  void SetUp() override {
+    EngineTest::SetUp();
+    PlaygroundController::count = 0;
+    PlaygroundController::Record = false;
+    eng::Tweens::Setup();
+
+    eng::GameObject* cam = eng::GameObject::Create("Main Camera");
+    cam->set_tag("MainCamera");
+    cam->transform().SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<eng::Camera>();
+    camera->orthographicSize = 5;
+    auto* camera_controller = cam->AddComponent<CameraController>();
+
+    // The field is the one plane of the background, moving by the full scroll.
+    field = eng::GameObject::Create("Field");
+    auto* plane = field->AddComponent<ParalaxPlanBase>();
+    plane->secondPlanParalax = 1;
+    plane->BackgroundGroup = field;
+    auto* background = eng::GameObject::Create("Background")->AddComponent<ParalaxBackground>();
+    background->Cam = camera;
+    background->Paralaxers = {plane};
+    camera_controller->Paralax = background;
+    RegisterTemplates();
+
+    eng::GameObject* root = eng::GameObject::Create("Playground");
+    pg = root->AddComponent<PlaygroundController>();
+    pc = root->AddComponent<PlayerController>();
+    pc->BallTemplate = "TestBall";
+    pc->ShadowTemplate = "TestShadow";
+    pc->TargetTemplate = "TestTarget";
+    pc->trajectory_point_template = "TestDot";
+    pc->trajectory_group = eng::GameObject::Create("Dots");
+    pc->TargetParrent = field;
+    pc->CanSprites = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
+                      {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
+    pc->BallsPerLevel = 3;
+    pc->TargetsPerBoss = 5;
+    pc->MaxDistance = 3;
+    pc->power = 2;
+    pc->PlayerForce = 400;
+    for (const char* name : {"RedFlag", "BlueFlag"}) {
+      eng::GameObject* flag = eng::GameObject::Create(name);
+      flag->AddComponent<eng::SpriteRenderer>();
+      flag->AddComponent<eng::Animator>();
+      flag->SetActive(false);
+      (name[0] == 'R' ? pc->RedFlag : pc->BlueFlag) = flag;
+    }
+    pg->BallsTxt = MakeText("Balls");
+    pg->ScoreTxt = MakeText("Score");
+    pg->CoinsTxt = MakeText("Coins");
+    pg->MessageTxt = MakeText("Message");
+    pg->FeaverTxt = MakeText("Feaver");
+    pg->GoalTxt = MakeText("Goal");
+    pg->ScoreAdderTxt = MakeText("Adder");
+    pg->WindForceTxt = MakeText("Wind");
+    pg->PauseBuffer = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
+    pg->CoinsBuffer = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
+    pg->WinScreen = eng::GameObject::Create("WinScreen");
+    pg->RateMe = eng::GameObject::Create("RateMe");
+    pg->RateMe->SetActive(false);
+
+    // Without ground the ball falls for ever; a floor below the field ends slow shots.
+    eng::GameObject* ground = eng::GameObject::Create("Ground");
+    ground->set_tag("Ground");
+    ground->transform().SetPosition({0, GetScreen::bottom() - 0.5f, 0});
+    ground->AddComponent<eng::BoxCollider2D>()->set_size({200, 1});
+  }
+
+  static const eng::Sprite* Art(const char* path) {
+    return eng::Sprites::Load(std::string("art/") + path);
+  }
+
+  eng::Text* MakeText(const char* name) {
+    return eng::GameObject::Create(name)->AddComponent<eng::Text>();
+  }
+
+  static void RegisterTemplates() {
+    eng::Templates::Register("TestBall", [](eng::Transform* parent) {
+      eng::GameObject* ball = eng::GameObject::Create("Ball", parent);
+      ball->set_tag("Ball");
+      ball->AddComponent<eng::SpriteRenderer>()->sprite = Art("balls/ball_0_classic.svg");
+      ball->AddComponent<eng::Rigidbody2D>()->set_mass(1);
+      ball->AddComponent<eng::CircleCollider2D>()->set_radius(0.25f);
+      ball->AddComponent<BallController>()->balls = {Art("balls/ball_0_classic.svg"),
+                                                     Art("balls/ball_1_beach.svg")};
+      eng::GameObject* fire = eng::GameObject::Create("Fire", &ball->transform());
+      fire->AddComponent<eng::ParticleSystem>();
+      return ball;
+    });
+    eng::Templates::Register("TestShadow", [](eng::Transform* parent) {
+      eng::GameObject* shadow = eng::GameObject::Create("Shadow", parent);
+      shadow->AddComponent<eng::SpriteRenderer>()->sprite = Art("target/shadow.svg");
+      shadow->AddComponent<ShadowScript>();
+      return shadow;
+    });
+    eng::Templates::Register("TestDot", [](eng::Transform* parent) {
+      eng::GameObject* dot = eng::GameObject::Create("Dot", parent);
+      dot->AddComponent<eng::SpriteRenderer>()->sprite = Art("fx/trajectory_dot.svg");
+      return dot;
+    });
+    eng::Templates::Register("TestTarget", [](eng::Transform* parent) {
+      eng::GameObject* root = eng::GameObject::Create("Target", parent);
+      root->transform().SetLocalScale({2, 2, 1});
+      auto* gates = root->AddComponent<GatesScr>();
+      auto part = [](const char* name, eng::Transform* under, const char* art) {
+        eng::GameObject* o = eng::GameObject::Create(name, under);
+        o->AddComponent<eng::SpriteRenderer>()->sprite = Art(art);
+        return o;
+      };
+      part("Stick", &root->transform(), "target/stick.svg");
+      part("Shadow", &root->transform(), "target/shadow.svg");
+      eng::GameObject* board = part("Board", &root->transform(), "target/board.svg");
+      board->set_tag("Board");
+      gates->BoardColl = board->AddComponent<eng::BoxCollider2D>();
+      eng::GameObject* can = part("Banka", &board->transform(), "cans/can_0_soda.svg");
+      can->set_tag("Banka");
+      can->AddComponent<eng::Rigidbody2D>();
+      gates->BankaColl = can->AddComponent<eng::BoxCollider2D>();
+      can->AddComponent<BankaScr>();
+      eng::GameObject* coin = part("coin", &root->transform(), "target/coin_0.svg");
+      auto* coin_coll = coin->AddComponent<eng::CircleCollider2D>();
+      coin_coll->set_isTrigger(true);
+      gates->CoinColl = coin_coll;
+      coin->AddComponent<CoinScr>();
+      return root;
+    });
+  }
+
+  // One round started as the game manager starts it, with a frame to settle.
+  void StartRound() {
+    pg->Init();
+    Frames(1);
+  }
+
+  // A whole drag on the kick area, in world points.
+  void Drag(eng::Vec2 from, eng::Vec2 to) {
+    pc->KickTouchDown(from);
+    pc->KickTouchMove(to);
+    pc->KickTouchUp(to);
+  }
+
+  // Frames until `done` holds, at most `limit`; whether it held.
+  bool RunUntil(const std::function<bool()>& done, int limit = 1000) {
+    for (int i = 0; i < limit; ++i) {
+      if (done()) return true;
+      Frames(1);
+      pg->Process();
+    }
+    return done();
+  }
+
+  // Frames with the playground's step, as the game manager runs them.
+  void Play(int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      pg->Process();
+    }
+  }
+
+  // The ball touching the live target's can, as the physics reports it.
+  void HitCan() {
+    GatesScr* gates = pc->CurrentTargetScr.get();
+    ASSERT_TRUE(gates && gates->Banka && pc->CurrentBall);
+    eng::Collision2D to_can;
+    to_can.gameObject = pc->CurrentBall.get();
+    gates->Banka->GetComponent<BankaScr>()->OnCollisionEnter2D(to_can);
+    eng::Collision2D to_ball;
+    to_ball.gameObject = gates->Banka.get();
+    pc->CurrentBallScr->OnCollisionEnter2D(to_ball);
+  }
+
+  // Kicks and hits the can, then waits until the next shot is ready.
+  void ScoreOnce() {
+    Drag({0, 0}, {-1, -1});
+    ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+    HitCan();
+    ASSERT_TRUE(RunUntil([&] { return pc->Initialized; }));
+  }
+
+  // Kicks straight down and waits for the shot to end as a miss and the next one to be ready.
+  void MissOnce() {
+    pc->KickTouchDown({0, 0});
+    pc->KickTouchUp({0, 0});
+    ASSERT_TRUE(RunUntil([&] { return pc->Reloading; }));
+    RunUntil([&] { return pc->Initialized || pg->WinScreenShown() || pg->RateMeShown(); });
+  }
+
+  eng::GameObject* field = nullptr;
+  PlaygroundController* pg = nullptr;
+  PlayerController* pc = nullptr;
+};
+
+}  // namespace test
