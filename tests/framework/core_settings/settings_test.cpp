@@ -14,9 +14,18 @@ using nlohmann::json;
 
 using Settings = test::SettingsTest;
 
-TEST_F(Settings, TheShippedFileHoldsExactlyTheCreationValues) {
+// The creation values, with the languages this product offers.
+TeskSettingsData ShippedData() {
+  using L = Languages::Language;
+  TeskSettingsData data;
+  data.available_languages = {L::English, L::Russian, L::Ukrainian, L::German, L::French,
+                              L::Spanish, L::Italian, L::Portuguese, L::Polish};
+  return data;
+}
+
+TEST_F(Settings, TheShippedFileHoldsTheCreationValuesAndTheProductsLanguages) {
   WriteSettings("ProjectSettings", ShippedProjectSettings().dump());
-  EXPECT_EQ(TeskSettings::settings(), TeskSettingsData{});
+  EXPECT_EQ(TeskSettings::settings(), ShippedData());
   EXPECT_TRUE(TeskSettings::defaultedFields().empty());
   EXPECT_EQ(TeskSettings::sourcePath(), assets() + "/settings/ProjectSettings.json");
   EXPECT_EQ(Logged(Level::Warning, "ProjectSettings"), 0);
@@ -87,7 +96,9 @@ TEST_F(Settings, AWrongOrMissingFieldTakesItsCreationValueAlone) {
     lines.clear();
     TeskSettings::Unload();
 
-    TeskSettingsData expected;
+    TeskSettingsData expected = ShippedData();
+    if (std::string(c.field) == "available_languages")
+      expected.available_languages = TeskSettingsData{}.available_languages;
     if (std::string(c.field) != "first_scene_name") expected.first_scene_name = "Game";
     EXPECT_EQ(TeskSettings::settings(), expected);
     EXPECT_EQ(TeskSettings::defaultedFields(), std::vector<std::string>{c.field});
