@@ -1,23 +1,12 @@
 // fieldshot: the game's program, in a window or headless.
 #include <cstdio>
 
-#include "app/engine_links.h"
-#include "app/game_scene.h"
-#include "app/scenes.h"
+#include "app/program.h"
 #include "engine/core/engine.h"
 #include "engine/core/flags.h"
-#include "engine/core/log.h"
-#include "engine/core/scene.h"
-#include "engine/render/window.h"
-#include "framework/audio/audio_dump.h"
-#include "framework/audio/sound_table.h"
 #include "framework/core/settings_loader.h"
 #include "framework/localization/init_localization.h"
-#include "framework/localization/languages.h"
-#include "framework/services/framework_dump.h"
-#include "framework/services/startup_hooks.h"
-#include "game/shell/shell_dump.h"
-#include "game/shell/tween_init.h"
+#include "game/bot/bot.h"
 
 int main(int argc, char** argv) {
   eng::EngineOptions options;
@@ -25,6 +14,8 @@ int main(int argc, char** argv) {
   eng::AddEngineFlags(flags, options);
   Tesk::AddSettingsFlags(flags);
   Tesk::AddLocalizationFlags(flags);
+  bot::BotOptions bot;
+  bot::AddBotFlags(flags, bot);
   if (auto error = flags.Parse(argc, argv)) {
     std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
     return 2;
@@ -33,34 +24,8 @@ int main(int argc, char** argv) {
     std::fputs(flags.Help("fieldshot").c_str(), stdout);
     return 0;
   }
-  // Until a scene loader brings the game up from the first scene, it starts in the game scene.
-  if (options.start_scene.empty()) options.start_scene = app::kGameSceneName;
-  if (auto error = eng::Engine::Init(options)) {
-    std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
-    return 2;
-  }
-  if (auto error = Tesk::LoadSettings()) {
-    std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
-    eng::Engine::Shutdown();
-    return 2;
-  }
-  if (!eng::Window::Open("Fieldshot")) {
-    eng::Engine::Shutdown();
-    return 1;
-  }
-  app::RegisterScenes();
-  Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init});
-  AddShellDumpSections();
-  Tesk::AddFrameworkDumpSection();
-  Tesk::Audio::AddAudioDumpSection();
-  // Voice clips follow the language the player chose.
-  Tesk::Audio::SoundTable::SetLanguageQuery(&Languages::GetLanguage);
-  app::LinkEngineLayers();
-  if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
-    std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());
-    eng::Engine::Shutdown();
-    return 2;
-  }
+  if (int status = app::StartProgram(options)) return status;
+  bot::StartBot(bot);
   eng::Engine::Boot();
   return eng::Engine::Run();
 }

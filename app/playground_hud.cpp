@@ -57,33 +57,38 @@ eng::Image* WindHalf(const char* name, eng::Transform* dial, const char* art, Ve
 
 void BuildTopRow(PlaygroundParts& p, eng::Transform* hud) {
   PlaygroundController& pg = *p.playground;
-  // Balls left, beside the pause button at the top left.
-  auto* balls = ui::Place("Balls", hud, {0, 1}, {200, -34}, {260, 110});
+  // Balls left, under the pause button at the top left, where the opened pause strip leaves
+  // them in sight.
+  auto* balls = ui::Place("Balls", hud, {0, 1}, {36, -190}, {260, 110});
   pg.BallImg = Icon("Ball icon", &balls->transform(), {0, 0.5f}, {0, 0}, {84, 84},
                     "art/balls/ball_0_classic.svg");
   pg.BallsTxt = Label("Balls text", &balls->transform(), {0, 0.5f}, {96, 0}, {160, 100}, "3", 72,
                       kWhite, eng::TextAnchor::MiddleLeft);
 
-  // The score in the middle; the flyer starts beside it and flies back into it.
+  // The score in the middle; the flyer starts beside it and flies back into it. The score's
+  // punch grows it from its foot, upwards, so that it never covers the wind gauge below.
   auto* score = ui::Place("Score", hud, {0.5f, 1}, {0, -20}, {400, 140});
   pg.ScoreTxt =
-      Label("Score text", &score->transform(), {0.5f, 0.5f}, {0, 0}, {300, 130}, "0", 110);
+      Label("Score text", &score->transform(), {0.5f, 0.5f}, {0, -65}, {300, 130}, "0", 110);
+  pg.ScoreTxt->GetComponent<eng::RectTransform>()->set_pivot({0.5f, 0});
   eng::Text* adder =
       Label("Score adder", &score->transform(), {0.5f, 0.5f}, {0, 0}, {300, 120}, "+ 1", 64, kGold);
   adder->color = kClear;
   pg.ScoreAdderTxt = adder;
+  pg.WinScreenCovers.emplace_back(score->gameObject());
 
-  // The best score at the top right, the coins panel sliding in below it.
+  // The best score at the top right: the star, and the number right beside it.
   auto* best = ui::Place("Best", hud, {1, 1}, {-30, -30}, {260, 100});
   Icon("Best icon", &best->transform(), {0, 0.5f}, {0, 0}, {80, 80}, "art/sky/star_big.svg");
-  pg.BestScoreTxt = Label("Best text", &best->transform(), {1, 0.5f}, {0, 0}, {170, 100}, "0", 64,
-                          kGold, eng::TextAnchor::MiddleRight);
+  pg.BestScoreTxt = Label("Best text", &best->transform(), {0, 0.5f}, {92, 0}, {170, 100}, "0", 64,
+                          kGold, eng::TextAnchor::MiddleLeft);
 
+  // The coins panel slides in below the best score.
   auto* coins = ui::Place("Coins panel", hud, {1, 1}, {360, -140}, {300, 100});
   ui::AddImage(coins, "art/ui/panels/dimmer.svg")->color = {0.1f, 0.08f, 0.15f, 0.45f};
   Icon("Coin icon", &coins->transform(), {0, 0.5f}, {16, 0}, {76, 76}, "art/target/coin_0.svg");
-  pg.CoinsTxt = Label("Coins text", &coins->transform(), {1, 0.5f}, {-20, 0}, {190, 90}, "0", 60,
-                      kGold, eng::TextAnchor::MiddleRight);
+  pg.CoinsTxt = Label("Coins text", &coins->transform(), {0, 0.5f}, {108, 0}, {190, 90}, "0", 60,
+                      kGold, eng::TextAnchor::MiddleLeft);
   pg.CoinsBuffer = coins;
   pg.coins_closed = {360, -140};
   pg.coins_open = {-30, -140};
@@ -91,6 +96,7 @@ void BuildTopRow(PlaygroundParts& p, eng::Transform* hud) {
 
 void BuildWindGauge(PlaygroundParts& p, eng::Transform* hud) {
   auto* dial = ui::Place("Wind gauge", hud, {0.5f, 1}, {0, -170}, {248, 128});
+  p.playground->WinScreenCovers.emplace_back(dial->gameObject());
   ui::AddImage(dial, "art/ui/gauges/wind_gauge_back.svg");
   p.player->WindImgLeft =
       WindHalf("Wind left", &dial->transform(), "art/ui/gauges/wind_gauge_left.svg",

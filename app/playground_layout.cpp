@@ -43,20 +43,23 @@ namespace app {
 // ball rests 4 units from the left edge and targets stand between x = 1 and right - 1.5, so
 // shots run 6 to 12.3 units, with boards up to 6 units above the ground.
 struct PlaygroundTuning {
-  // Drag mode: the longest drag counted is under a third of the screen height, so every aim
-  // fits inside the 1-unit margins; full drag gives 16.5 m/s, enough for the farthest, highest
-  // board against a strong wind, while a half drag (8 m/s) reaches the nearest targets.
-  static constexpr float MaxDistance = 3.0f;       // world units
+  // Drag mode: the longest drag counted is 45 % of the screen height, which fits inside the
+  // 1-unit margins from a start near the top of the kick area, and gives 19 m/s: enough for
+  // the farthest, highest board against the strongest wind, coming down on the can. The long
+  // drag keeps it forgiving: about 17 px of drag (at 720 px high) per m/s.
+  static constexpr float MaxDistance = 4.5f;       // world units
   static constexpr float BallMass = 3.0f;          // kg
-  static constexpr float power = 16.5f;            // impulse (N s) per world unit of drag
+  static constexpr float power = 12.67f;           // impulse (N s) per world unit of drag
   static constexpr float BallGravityScale = 1.0f;  // the preview assumes 1
-  // Wind up to 5 N on the 3 kg ball: at most 1.7 m/s², about a ball and a half of drift over a
-  // typical 1.2 s flight at full strength, a third of that on an average draw.
+  // Wind up to 5 N on the 3 kg ball: at most 1.7 m/s², which moves the needed drag on the
+  // farthest targets by about one hit window; the preview leaves it out, the gauge shows it.
   static constexpr float MaxWindForce = 5.0f;
-  // Tap control: one step of 2400 N on 3 kg gives 16 m/s flat and 11.3 m/s at 45 degrees,
-  // the same reach as drag mode's; a sweep of 75 degrees a second leaves time to stop.
-  static constexpr float PlayerForce = 2400.0f;
-  static constexpr float GainSpeed = 75.0f;  // degrees per second
+  // Tap control: one step of 3600 N on 3 kg gives 24 m/s flat and 17 m/s at 45 degrees, which
+  // reaches the farthest high board and still comes down on the nearest one; a sweep of 45
+  // degrees a second leaves releases windows of 0.1 to 0.15 s on low boards, 30 ms on the
+  // nearest tallest one.
+  static constexpr float PlayerForce = 3600.0f;
+  static constexpr float GainSpeed = 45.0f;  // degrees per second
   // The can is light beside the ball: the hit's (15, 5) N step sends it off at 3 m/s.
   static constexpr float CanMass = 0.1f;
   static constexpr int BallsPerLevel = 3;
@@ -67,8 +70,10 @@ struct PlaygroundTuning {
   // its spot (bottom + 1.7), where the character's stand (bottom + 1.4) is the ground.
   static constexpr float BallScale = 2.5f;
   static constexpr float CharacterScale = 1.5f;
-  // Target parts at twice the art's size: a 1 m board, a 20 cm can, posts 1.2 to 6 m tall.
+  // Target parts at twice the art's size: a 1 m board, posts 1.2 to 6 m tall.
   static constexpr float TargetScale = 2.0f;
+  // The can on the board at 2.25 times the art: 45 x 54 cm, a clear mark beside the 60 cm ball.
+  static constexpr float CanScale = 2.25f;
 };
 
 namespace playground {
@@ -248,9 +253,9 @@ void RegisterTemplates() {
     board->gameObject()->set_tag("Board");
     auto* board_box = board->gameObject()->AddComponent<eng::BoxCollider2D>();
     board_box->set_size({0.5f, 0.06f});
-    // The can at one and a half times the board's scale: 30 cm tall beside the 55 cm ball.
-    auto* can = WorldSprite("Banka", "cans/can_0_soda.svg", &board->transform(), {0, 0.135f, 0},
-                            "Default", 6, 1.5f);
+    // Standing on the board (GatesScr lays it out again for each target).
+    auto* can = WorldSprite("Banka", "cans/can_0_soda.svg", &board->transform(),
+                            {0, 0.75f * 0.12f * T::CanScale, 0}, "Default", 6, T::CanScale);
     can->gameObject()->set_tag("Banka");
     auto* can_body = can->gameObject()->AddComponent<eng::Rigidbody2D>();
     can_body->set_mass(T::CanMass);
@@ -272,11 +277,10 @@ void RegisterTemplates() {
     return root;
   });
   eng::Templates::Register(kTrajectoryDotTemplate, [](eng::Transform* parent) {
+    // The shooting logic scales the dot from 0.1 down to 0.05; the picture under it is drawn
+    // at 1.6 times that, 18 px down to 9 px at 720 px high, so the arc reads against the sky.
     auto* dot = eng::GameObject::Create("Trajectory dot", parent);
-    auto* sprite = dot->AddComponent<eng::SpriteRenderer>();
-    sprite->sprite = Art("fx/trajectory_dot.svg");
-    sprite->set_sortingLayerName("Player");
-    sprite->sortingOrder = 4;
+    WorldSprite("Dot", "fx/trajectory_dot.svg", &dot->transform(), {}, "Player", 4, 1.6f);
     return dot;
   });
 }

@@ -1,6 +1,7 @@
 #include "game/gameplay/gates_scr.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -45,7 +46,12 @@ void GatesScr::Init() {
 float GatesScr::SpriteHeight(const eng::Handle<eng::GameObject>& object) const {
   if (!object) return 0;
   auto* sr = object->GetComponent<eng::SpriteRenderer>();
-  return sr && sr->sprite ? sr->bounds().size.y : 0;
+  if (!sr || !sr->sprite) return 0;
+  // Measured in the parent's units, where the height is used: under a scaled root the drawn
+  // height would lift the can off its board and the coin far above it.
+  const eng::Transform* parent = object->transform().parent();
+  const float parent_scale = parent ? std::abs(parent->lossyScale().y) : 1.f;
+  return parent_scale > 0 ? sr->bounds().size.y / parent_scale : 0;
 }
 
 float GatesScr::BoardY(float k) const {
@@ -64,7 +70,11 @@ void GatesScr::SetUp() {
   auto* pc = PlayerController::Instance;
   const int per_boss = pc ? std::max(pc->TargetsPerBoss, 1) : 1;
   const float low = pc && pc->TargetCounter % per_boss == 0 ? 0.7f : 0.3f;
-  NewScale = eng::Random::Range(low, 1.5f);
+  LayOut(eng::Random::Range(low, 1.5f));
+}
+
+void GatesScr::LayOut(float k) {
+  NewScale = k;
   CurrentScale = TopPos = NewScale;
   BottomPos = NewScale / 3;
   if (Shadow) Shadow->transform().SetLocalPosition({0, 0, 0.5f});

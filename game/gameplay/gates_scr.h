@@ -30,6 +30,8 @@ class GatesScr final : public eng::Component {
 
   void Init();
   void SetUp();
+  // Lays the target out for the stick scale k: post, board, can on the board, coin above.
+  void LayOut(float k);
   void ChangeSprite();
   void TurnColliders(bool param);
   void SetOnArriveSettings();
@@ -48,7 +50,7 @@ class GatesScr final : public eng::Component {
 
  private:
   float CoinY(float board_y) const;
-  // The drawn height in world units (bH, cH).
+  // The drawn height in the units of the object's parent (bH, cH).
   float SpriteHeight(const eng::Handle<eng::GameObject>& object) const;
   void RemoveSelf();
   void KillTweens();

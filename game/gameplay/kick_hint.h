@@ -20,8 +20,10 @@ class KickHint final : public eng::Component {
   ~KickHint() override;
 
   eng::Handle<eng::GameObject> Hand;  // the hand (art assets/art/ui/kick_hint.svg)
-  eng::Vec2 dragFrom{0, 0};           // offsets from the ball spot, world units
-  eng::Vec2 dragTo{-2, -1.2f};
+  // Offsets from the ball spot, world units: a medium kick at 45 degrees that starts above the
+  // ball, so that a player who copies it stays clear of the screen's edges.
+  eng::Vec2 dragFrom{1.5f, 2.5f};
+  eng::Vec2 dragTo{-0.2f, 0.8f};
   float dragSeconds = 1.2f;
 
   // Shows the hand when the hint was never shown; called when a round starts.

@@ -200,6 +200,12 @@ void PlayerController::DestroyDots() {
   trajectory_points.clear();
 }
 
+void PlayerController::KickTouchCancel() {
+  if (!Touched) return;
+  AngleGianing = false;
+  LostFocus();
+}
+
 void PlayerController::LostFocus() {
   eng::log::Info("LostFocus ----------");
   Touched = false;

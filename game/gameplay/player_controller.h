@@ -101,6 +101,7 @@ class PlayerController final : public ShootingBase {
   void KickTouchDown(eng::Vec2 point) override;
   void KickTouchMove(eng::Vec2 point) override;
   void KickTouchUp(eng::Vec2 point) override;
+  void KickTouchCancel() override;
   void SetRandomPosition();
   void SetTrajectoryPoints(eng::Vec2 start_pos, eng::Vec2 end_point);
   eng::Vec2 GetForceFrom(eng::Vec2 from_pos, eng::Vec2 to_pos) const;

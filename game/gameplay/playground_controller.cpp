@@ -171,6 +171,7 @@ void PlaygroundController::Release() {
   }
   if (RateMe) RateMe->SetActive(false);
   win_screen_shown_ = false;
+  ShowCoveredHud(true);
   PausePressed = false;
   PauseInProgress = false;
   for (auto* text : {MessageTxt.get(), GoalTxt.get(), ScoreAdderTxt.get()}) {
@@ -432,9 +433,15 @@ void PlaygroundController::ShowPause(bool param) {
 // ---------------------------------------------------------------------------------------------
 // The end of a round.
 
+void PlaygroundController::ShowCoveredHud(bool shown) {
+  for (auto& part : WinScreenCovers)
+    if (part) part->SetActive(shown);
+}
+
 void PlaygroundController::ShowWinScreen() {
   isVisibleBallsPanel = true;
   win_screen_shown_ = true;
+  ShowCoveredHud(false);
   if (FadeWinScreen) {
     FadeWinScreen->gameObject()->SetActive(true);
     eng::Tweens::Fade(*FadeWinScreen, 0.5f, 1);
@@ -462,6 +469,7 @@ void PlaygroundController::ShowWinScreen() {
 
 void PlaygroundController::HideWinScreen() {
   win_screen_shown_ = false;
+  ShowCoveredHud(true);
   WriteInt(WinScoreTxt, ScoreInt);
   if (FadeWinScreen) {
     eng::Handle<eng::SpriteRenderer> dimmer = FadeWinScreen;

@@ -59,6 +59,9 @@ class PlaygroundController final : public PlaygroundBase {
   // Anchored positions of the sliding panels, canvas units.
   eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
   bool isVisibleWinScreen = false, isVisibleBallsPanel = false;
+  // Parts of the screen-space HUD that would draw over the win screen (interface canvases draw
+  // after the world): hidden while it shows.
+  std::vector<eng::Handle<eng::GameObject>> WinScreenCovers;
   // The ball-selection panel is open (set by a ball shop); play stops while it is.
   bool BallsPanelVisible = false;
 
@@ -101,6 +104,7 @@ class PlaygroundController final : public PlaygroundBase {
   void ShowMessage(eng::Text& text, std::string_view mess, float time, bool punch, int angle,
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
+  void ShowCoveredHud(bool shown);
 
   bool win_screen_shown_ = false;
   bool coins_rewarded_ = false;

@@ -117,8 +117,13 @@ bool ButtonController::OnTouchUp(eng::Vec2 point) {
 }
 
 bool ButtonController::OnTouchExit(eng::Vec2) {
+  // A cancelled touch leaves nothing behind: no focus entry, no aim still shown.
+  bool had_focus = focus;
   focus = false;
+  if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
   ButtonUp();
+  if (had_focus && type == Button::Kick && ShootingBase::Current)
+    ShootingBase::Current->KickTouchCancel();
   return true;
 }
 

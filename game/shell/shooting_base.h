@@ -21,6 +21,8 @@ class ShootingBase : public eng::Component {
   virtual void KickTouchMove(eng::Vec2 point) { (void)point; }
   // Only while the button still held focus, whether or not the finger ended inside it.
   virtual void KickTouchUp(eng::Vec2 point) { (void)point; }
+  // The system took the touch away: an aim in progress ends without a kick.
+  virtual void KickTouchCancel() {}
 
  protected:
   ShootingBase() { Current = this; }

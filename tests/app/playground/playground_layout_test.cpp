@@ -25,61 +25,17 @@
 #include "game/gameplay/ball_controller.h"
 #include "game/gameplay/camera_controller.h"
 #include "game/gameplay/gates_scr.h"
+#include "game/gameplay/kick_hint.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "game/shell/get_screen.h"
 #include "game/shell/input_manager.h"
 #include "game/world/paralax_background.h"
-#include "support/engine_fixture.h"
+#include "playground_scene.h"
 
 namespace {
 
-// The game scene's cameras and a playground built under an inactive root, on a hidden window.
-class PlaygroundLayoutTest : public test::EngineTest {
- protected:
-  static constexpr int kWidth = 960, kHeight = 540;
-
-  void Configure(eng::EngineOptions& o) override {
-    o.window = true;
-    o.headless = true;
-    o.width = kWidth;
-    o.height = kHeight;
-  }
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
-    window = eng::Window::Open("playground test");
-    ASSERT_NE(window, nullptr);
-    eng::Sprites::SetReferenceHeight(kHeight);
-    main = Camera("Main Camera", 0, eng::kAllLayers & ~(1u << app::GameSceneLayers::kUi));
-    main->gameObject()->set_tag("MainCamera");
-    main->backgroundColor = {0.55f, 0.8f, 0.96f, 1};
-    Camera("GUI Camera", 1, 1u << app::GameSceneLayers::kUi)->clearFlags =
-        eng::CameraClearFlags::Nothing;
-    eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
-    eng::GameObject::Create("Input")->AddComponent<InputManager>();
-    root = eng::GameObject::Create("Playground");
-    root->SetActive(false);
-    app::BuildPlaygroundLayout(*root, main);
-  }
-  void TearDown() override {
-    eng::Templates::Clear();
-    EngineTest::TearDown();
-    eng::Sprites::Clear();
-  }
-  eng::Camera* Camera(const char* name, float depth, eng::LayerMask mask) {
-    auto* go = eng::GameObject::Create(name);
-    go->transform().SetPosition({0, 0, -10});
-    auto* camera = go->AddComponent<eng::Camera>();
-    camera->orthographicSize = 5;
-    camera->depth = depth;
-    camera->cullingMask = mask;
-    return camera;
-  }
-
-  eng::Window* window = nullptr;
-  eng::Camera* main = nullptr;
-  eng::GameObject* root = nullptr;
-};
+using PlaygroundLayoutTest = test::PlaygroundSceneTest;
 
 TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
   PlayerController* pc = PlayerController::Instance;
@@ -146,6 +102,34 @@ TEST_F(PlaygroundLayoutTest, ARoundStartsOnScreen) {
   eng::SurfacePtr frame = window->CaptureSurface(1);
   ASSERT_TRUE(frame);
   if (const char* out = std::getenv("FIELDSHOT_PLAYGROUND_PNG")) IMG_SavePNG(frame.get(), out);
+}
+
+TEST_F(PlaygroundLayoutTest, TheHintShowsADragThatKicksWhenCopied) {
+  // The hand's gesture, copied by a new player, must start on the kick area and stay inside
+  // the margin where an aim is cancelled.
+  root->SetActive(true);
+  Frames(1);
+  PlaygroundController::Instance->Init();
+  PlayerController* pc = PlayerController::Instance;
+  auto* hint = eng::GameObject::Find("Kick area")->GetComponent<KickHint>();
+  ASSERT_NE(hint, nullptr);
+  const eng::Vec2 spot = pc->BallPosition.xy();
+  const eng::Vec2 from = spot + hint->dragFrom, to = spot + hint->dragTo;
+  EXPECT_TRUE(
+      eng::GameObject::Find("Kick area")->GetComponent<eng::Collider2D>()->bounds().Contains(from));
+  for (eng::Vec2 p : {from, to})
+    EXPECT_TRUE(p.x > GetScreen::left() + 1 && p.x < GetScreen::right() - 1 &&
+                p.y > GetScreen::bottom() + 1 && p.y < GetScreen::top() - 1)
+        << p.x << "," << p.y;
+  // A real kick forward and up.
+  const eng::Vec2 f = pc->GetForceFrom(from, to);
+  EXPECT_GT(f.x, 0);
+  EXPECT_GT(f.y, 0);
+
+  pc->KickTouchDown(from);
+  pc->KickTouchMove(to);
+  pc->KickTouchUp(to);
+  EXPECT_TRUE(pc->EnableKick);
 }
 
 }  // namespace

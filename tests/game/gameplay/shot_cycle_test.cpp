@@ -72,6 +72,26 @@ TEST_F(PlaygroundTest, RoundStartsWithALiveTargetOnScreenAndABallOnTheSpot) {
   EXPECT_NEAR(gates->Banka->GetComponent<eng::Collider2D>()->bounds().min.y, board_top, 0.05f);
 }
 
+TEST_F(PlaygroundTest, ATargetUnderAScaledRootStandsItsCanOnTheBoardAndTheCoinJustAbove) {
+  // The template's root is scaled by 2: heights are measured where they are used, so the
+  // can is laid out on its board, not above it, and the coin floats just over the can.
+  StartRound();
+  pc->SpawnATarget(true);  // laid out, not yet live: the can is still kinematic
+  GatesScr* gates = pc->CurrentTargetScr.get();
+  ASSERT_TRUE(gates && gates->Banka && gates->Coin);
+  auto bounds = [](const eng::Handle<eng::GameObject>& o) {
+    return o->GetComponent<eng::SpriteRenderer>()->bounds();
+  };
+  for (float k : {0.3f, 1.5f}) {
+    gates->LayOut(k);
+    const float board_top = bounds(gates->Board).max().y;
+    const eng::Bounds can = bounds(gates->Banka), coin = bounds(gates->Coin);
+    EXPECT_NEAR(can.min().y, board_top, 0.05f) << k;
+    EXPECT_GT(coin.min().y, can.max().y) << k;
+    EXPECT_LT(coin.min().y - can.max().y, coin.size.y) << k;
+  }
+}
+
 TEST_F(PlaygroundTest, DragShowsThePreviewAndTheReleaseKicksOnceAfterTheRunUp) {
   StartRound();
   pc->KickTouchDown({0, 0});
@@ -116,6 +136,22 @@ TEST_F(PlaygroundTest, LeavingTheInnerMarginCancelsTheAim) {
   EXPECT_TRUE(pc->CurrentBallRB->isKinematic());
   Play(60);
   EXPECT_FALSE(pc->conersActive);  // the flash ends after 1.5 s
+}
+
+TEST_F(PlaygroundTest, ACancelledTouchEndsTheAimInBothControlModes) {
+  StartRound();
+  pc->KickTouchDown({0, 0});
+  pc->KickTouchMove({-1, -1});
+  pc->KickTouchCancel();
+  EXPECT_FALSE(pc->Touched);
+  EXPECT_FALSE(pc->trajectory_group->activeSelf());
+  pc->TapControll = true;
+  pc->KickTouchDown({0, 0});
+  pc->KickTouchCancel();
+  EXPECT_FALSE(pc->AngleGianing);
+  Play(60);
+  EXPECT_FALSE(pc->EnableKick);
+  EXPECT_TRUE(pc->CurrentBallRB->isKinematic());  // nothing was kicked
 }
 
 TEST_F(PlaygroundTest, TouchesDuringAReloadNeitherAimNorKick) {
@@ -304,16 +340,22 @@ TEST_F(PlaygroundTest, FireBallCoinCountsThreeAndEachStepMayGrantABall) {
 TEST_F(PlaygroundTest, LastMissEndsTheRoundInTheWinScreenAndCreditsCoinsOnce) {
   eng::Prefs::SetInt("Coins", 5);
   pc->BallsPerLevel = 1;
+  // The HUD parts the win screen covers go while it shows and come back with the next round.
+  eng::GameObject* covered = pg->ScoreTxt->gameObject();
+  pg->WinScreenCovers = {covered};
   StartRound();
   pg->CoinsInt = 4;
   MissOnce();
   EXPECT_TRUE(pg->WinScreenShown());
+  EXPECT_FALSE(covered->activeSelf());
   EXPECT_EQ(PlaygroundController::count, 1);
   EXPECT_EQ(eng::Prefs::GetInt("Coins"), 9);
   EXPECT_FALSE(pc->Initialized);
   EXPECT_FALSE(pc->CurrentBall);
   pg->ShowWinScreen();  // shown again for the same round
   EXPECT_EQ(eng::Prefs::GetInt("Coins"), 9);
+  pg->Release();
+  EXPECT_TRUE(covered->activeSelf());
 }
 
 TEST_F(PlaygroundTest, RateMeReplacesTheWinScreenAtTheThirdAndSixthRound) {

@@ -118,6 +118,18 @@ TEST_F(ButtonsTest, TheKickAreaFeedsTheShootingLogicAndReleasesWhereverTheFinger
   EXPECT_NE(shooting->calls.find('M'), std::string::npos);
 }
 
+TEST_F(ButtonsTest, ACancelledTouchOnTheKickAreaEndsTheAimAndLeavesNoFocus) {
+  ButtonController* kick = MakeButton(Type::Kick, 0, 0);
+  Down(0, 0);
+  Frames(1);
+  kick->OnTouchExit({0, 0});  // the system takes the touch away
+  EXPECT_EQ(shooting->calls, "DX");
+  EXPECT_FALSE(kick->focus);
+  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  kick->OnTouchExit({0, 0});  // a second cancel has nothing left to end
+  EXPECT_EQ(shooting->calls, "DX");
+}
+
 TEST_F(ButtonsTest, ATouchThatStartsDuringAFadeAndEndsAfterItPressesNothing) {
   ButtonController* play = MakeButton(Type::Play, 0, 0, menu->self.get());
   ButtonController* restart = MakeButton(Type::Restart, 0, 0);

@@ -41,6 +41,7 @@ class FakeShooting : public ShootingBase {
   void KickTouchDown(eng::Vec2) override { calls += "D"; }
   void KickTouchMove(eng::Vec2) override { calls += "M"; }
   void KickTouchUp(eng::Vec2) override { calls += "U"; }
+  void KickTouchCancel() override { calls += "X"; }
 };
 
 class ShellTest : public test::EngineTest {

@@ -1,0 +1,293 @@
+// The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, with its
+// floors measured in the same run: start to the first drawn menu frame; the cost of a frame
+// of bot play with and without drawing (mean and 99th percentile); heap allocations per
+// frame of play; peak resident memory; headless speed against real time. The floors: the
+// same bodies stepped on raw Box2D, and one frame's draw list (recorded as it was sent) sent
+// again through raw SDL calls. Prints one table; run by tools/bench.sh.
+#include <SDL.h>
+#include <box2d/box2d.h>
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/program.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/physics/circle_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/render/window.h"
+#include "game/bot/bot.h"
+#include "game/bot/resident_memory.h"
+#include "game/shell/game_manager.h"
+#include "support/alloc_counter.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWarmFrames = 1500;  // into the first round, past the menu and the first shots
+constexpr int kFrames = 3000;      // measured frames of each kind (a fifth of it drawn)
+constexpr int kDrawnFrames = kFrames / 5;
+constexpr double kFloorRatio = 1.5, kStartAnchorMs = 200, kSpeedAnchor = 200;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// --- The draw list as the engine sends it, recorded on request. -------------------------------
+struct DrawCall {
+  SDL_Texture* texture;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  bool clip;
+  SDL_Rect rect;
+};
+bool g_recording = false;
+std::vector<DrawCall> g_calls;
+bool g_clip = false;
+SDL_Rect g_rect{};
+
+}  // namespace
+
+extern "C" int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture,
+                                  const SDL_Vertex* vertices, int num_vertices, const int* indices,
+                                  int num_indices) {
+  using Fn = int (*)(SDL_Renderer*, SDL_Texture*, const SDL_Vertex*, int, const int*, int);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_RenderGeometry"));
+  if (g_recording)
+    g_calls.push_back(
+        {texture, std::vector<SDL_Vertex>(vertices, vertices + num_vertices),
+         indices ? std::vector<int>(indices, indices + num_indices) : std::vector<int>(), g_clip,
+         g_rect});
+  return real(renderer, texture, vertices, num_vertices, indices, num_indices);
+}
+
+extern "C" int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
+  using Fn = int (*)(SDL_Renderer*, const SDL_Rect*);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "SDL_RenderSetClipRect"));
+  g_clip = rect != nullptr;
+  if (rect) g_rect = *rect;
+  return real(renderer, rect);
+}
+
+namespace {
+
+// --- Phase timers: systems added first and last bracket the engine's physics and drawing. ----
+struct Stamp final : eng::EngineSystem {
+  Clock::time_point fixed, render;
+  void FixedStep() override { fixed = Clock::now(); }
+  void Render() override { render = Clock::now(); }
+};
+struct Spent final : eng::EngineSystem {
+  Stamp* start = nullptr;
+  double physics_ms = 0, draw_ms = 0;
+  int steps = 0;
+  void FixedStep() override {
+    physics_ms += Ms(Clock::now() - start->fixed);
+    ++steps;
+  }
+  void Render() override { draw_ms += Ms(Clock::now() - start->render); }
+};
+Stamp g_stamp;
+Spent g_spent;
+
+struct Figures {
+  double mean = 0, p99 = 0;
+};
+Figures Summary(std::vector<double>& ms) {
+  Figures f;
+  for (double m : ms) f.mean += m;
+  f.mean /= double(ms.size());
+  std::sort(ms.begin(), ms.end());
+  f.p99 = ms[std::min(ms.size() - 1, size_t(double(ms.size()) * 0.99))];
+  return f;
+}
+
+bool InMenu() { return GameManager::Instance && GameManager::Instance->gSceneName == Scenes::Menu; }
+
+// The game's bodies and shapes as they stand, rebuilt in a raw Box2D world.
+void MirrorPhysics(b2World& world) {
+  std::vector<eng::Collider2D*> colliders;
+  for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
+    if (eng::Scene* scene = eng::SceneManager::GetSceneAt(i))
+      for (eng::GameObject* root : scene->GetRootGameObjects())
+        root->GetComponentsInChildren<eng::Collider2D>(colliders);
+  for (eng::Collider2D* c : colliders) {
+    if (!c->isActiveAndEnabled()) continue;
+    eng::Rigidbody2D* rb = c->attachedRigidbody();
+    b2BodyDef def;
+    def.type = !rb ? b2_staticBody : rb->isKinematic() ? b2_kinematicBody : b2_dynamicBody;
+    const eng::Vec3 p = c->transform().position();
+    def.position.Set(p.x, p.y);
+    if (rb) def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
+    if (rb && rb->collisionDetectionMode() == eng::CollisionDetectionMode2D::Continuous)
+      def.bullet = true;
+    b2Body* body = world.CreateBody(&def);
+    const eng::Vec3 s = c->transform().lossyScale();
+    b2FixtureDef fixture;
+    fixture.isSensor = c->isTrigger();
+    fixture.density = 1;
+    b2PolygonShape box;
+    b2CircleShape circle;
+    if (auto* b = dynamic_cast<eng::BoxCollider2D*>(c)) {
+      box.SetAsBox(std::abs(b->size().x * s.x) / 2, std::abs(b->size().y * s.y) / 2,
+                   {c->offset().x * s.x, c->offset().y * s.y}, 0);
+      fixture.shape = &box;
+    } else if (auto* r = dynamic_cast<eng::CircleCollider2D*>(c)) {
+      circle.m_radius = r->radius() * std::max(std::abs(s.x), std::abs(s.y));
+      circle.m_p.Set(c->offset().x * s.x, c->offset().y * s.y);
+      fixture.shape = &circle;
+    } else {
+      continue;
+    }
+    body->CreateFixture(&fixture);
+  }
+}
+
+double RawPhysicsMsPerStep() {
+  b2World world({0, -9.81f});
+  MirrorPhysics(world);
+  const int steps = kFrames;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < steps; ++i) world.Step(0.02f, 8, 3);
+  return Ms(Clock::now() - t0) / steps;
+}
+
+double RawDrawMsPerFrame(SDL_Renderer* renderer) {
+  const auto t0 = Clock::now();
+  for (int i = 0; i < kFrames / 10; ++i) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const DrawCall& c : g_calls) {
+      SDL_RenderSetClipRect(renderer, c.clip ? &c.rect : nullptr);
+      SDL_RenderGeometry(renderer, c.texture, c.vertices.data(), int(c.vertices.size()),
+                         c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderPresent(renderer);
+  }
+  return Ms(Clock::now() - t0) / (kFrames / 10);
+}
+
+void Row(const char* figure, double value, const char* unit, const char* against, double anchor,
+         bool ok) {
+  std::printf("| %-44s | %10.3f %-5s | %-22s %10.3f | %-4s |\n", figure, value, unit, against,
+              anchor, ok ? "ok" : "MISS");
+}
+
+}  // namespace
+
+int main() {
+  const auto start = Clock::now();
+  eng::log::SetConsole(false);
+  eng::EngineOptions o;
+  o.headless = true;
+  o.fixed_dt = 0.02;
+  o.seed = 11;
+  o.seed_set = true;
+  o.offline = true;
+  o.open_log_file = false;
+  o.clock = eng::Clock::Parse("2026-06-01T12:00");
+  o.start_scene = app::kGameSceneName;
+  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-game-bench").string();
+  std::filesystem::remove_all(o.data_dir);
+  // As the program starts: the same steps as its main().
+  if (app::StartProgram(o, "bench", [] { eng::Engine::AddSystem(&g_stamp); })) return 1;
+  eng::Window* window = eng::Window::Get();
+  if (!window) return 1;
+  bot::BotOptions bot_options;
+  bot_options.enabled = true;
+  bot::StartBot(bot_options);
+  eng::Engine::Boot();
+  while (!InMenu() && eng::Time::frameCount() < 1000) eng::Engine::Frame();
+  const double start_ms = Ms(Clock::now() - start);
+  g_spent.start = &g_stamp;
+  eng::Engine::AddSystem(&g_spent);
+
+  // Warming up needs no drawing.
+  eng::Engine::RemoveSystem(window);
+  for (int i = 0; i < kWarmFrames; ++i) eng::Engine::Frame();
+  eng::Engine::RemoveSystem(&g_spent);  // back in before the timer that closes the bracket
+  eng::Engine::AddSystem(window);
+  eng::Engine::AddSystem(&g_spent);
+  std::vector<double> drawn, logic;
+  std::vector<long> allocations;
+  drawn.reserve(kDrawnFrames);
+  logic.reserve(kFrames);
+  allocations.reserve(kFrames);
+
+  // With drawing.
+  g_spent.physics_ms = g_spent.draw_ms = 0;
+  g_spent.steps = 0;
+  for (int i = 0; i < kDrawnFrames; ++i) {
+    const auto t0 = Clock::now();
+    eng::Engine::Frame();
+    drawn.push_back(Ms(Clock::now() - t0));
+  }
+  const double engine_draw_ms = g_spent.draw_ms / kDrawnFrames;
+  const double engine_physics_ms = g_spent.physics_ms / std::max(g_spent.steps, 1);
+
+  // Logic only: the window leaves the frame.
+  eng::Engine::RemoveSystem(window);
+  const auto logic_start = Clock::now();
+  const float game_start = eng::Time::unscaledTime();
+  for (int i = 0; i < kFrames; ++i) {
+    const long before = test::Allocations();
+    const auto t0 = Clock::now();
+    eng::Engine::Frame();
+    logic.push_back(Ms(Clock::now() - t0));
+    allocations.push_back(test::Allocations() - before);
+  }
+  const double speed =
+      double(eng::Time::unscaledTime() - game_start) / (Ms(Clock::now() - logic_start) / 1000);
+  eng::Engine::AddSystem(window);
+
+  // The floors, on the state the game has now.
+  g_recording = true;
+  eng::Engine::Frame();
+  g_recording = false;
+  const double raw_draw_ms = RawDrawMsPerFrame(window->renderer());
+  const double raw_physics_ms = RawPhysicsMsPerStep();
+  const bot::BotStats stats = bot::Stats();
+  const long peak_kb = bot::PeakResidentKilobytes();
+  eng::Engine::Shutdown();
+
+  const Figures d = Summary(drawn), l = Summary(logic);
+  // Steady frames are the frames of aiming and flight; a shot's start and end spawn objects.
+  const long allocating =
+      std::count_if(allocations.begin(), allocations.end(), [](long n) { return n > 0; });
+  std::sort(allocations.begin(), allocations.end());
+  const long median_allocations = allocations[allocations.size() / 2];
+  std::printf("| %-44s | %-16s | %-33s | %-4s |\n", "figure", "value", "floor or anchor", "");
+  std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
+              std::string(35, '-').c_str(), std::string(6, '-').c_str());
+  Row("start to first drawn menu frame", start_ms, "ms", "target under", kStartAnchorMs,
+      start_ms < kStartAnchorMs);
+  Row("frame of bot play, logic only, mean", l.mean, "ms", "-", 0, true);
+  Row("frame of bot play, logic only, p99", l.p99, "ms", "-", 0, true);
+  Row("frame of bot play, with drawing, mean", d.mean, "ms", "-", 0, true);
+  Row("frame of bot play, with drawing, p99", d.p99, "ms", "-", 0, true);
+  Row("physics step, engine", engine_physics_ms, "ms", "raw Box2D x 1.5",
+      raw_physics_ms * kFloorRatio, engine_physics_ms <= raw_physics_ms * kFloorRatio);
+  Row("drawing a frame, engine", engine_draw_ms, "ms", "raw SDL x 1.5", raw_draw_ms * kFloorRatio,
+      engine_draw_ms <= raw_draw_ms * kFloorRatio);
+  Row("heap allocations in a steady frame (median)", double(median_allocations), "", "target", 0,
+      median_allocations == 0);
+  Row("frames of play that allocate", 100.0 * double(allocating) / kFrames, "%", "-", 0, true);
+  Row("peak resident memory", double(peak_kb) / 1024, "MiB", "-", 0, true);
+  Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
+      speed >= kSpeedAnchor);
+  std::printf(
+      "(raw floors: Box2D %.4f ms a step over the game's bodies; SDL %.3f ms a frame for "
+      "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
+      raw_physics_ms, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
+  return 0;
+}
