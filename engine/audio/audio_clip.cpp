@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/audio_output.h"
 
@@ -41,8 +42,27 @@ AudioClipPtr AudioClip::Empty(std::string_view name) {
   return clip;
 }
 
+AudioClipPtr AudioClip::Deferred(std::string_view name, std::function<AudioClipPtr()> decode) {
+  auto clip = std::shared_ptr<AudioClip>(new AudioClip());
+  clip->name_ = name;
+  clip->decode_ = std::move(decode);
+  return clip;
+}
+
+void AudioClip::Decode() const {
+  AudioClipPtr decoded = std::exchange(decode_, nullptr)();
+  if (!decoded) return;
+  data_ = decoded->data_;
+  frames_ = decoded->frames_;
+  frequency_ = decoded->frequency_;
+  channels_ = decoded->channels_;
+}
+
 AudioClip::~AudioClip() { AudioOutput::internal::ForgetBuffer(*this); }
 
-float AudioClip::length() const { return frames_ ? float(double(frames_) / frequency_) : 0.f; }
+float AudioClip::length() const {
+  Ready();
+  return frames_ ? float(double(frames_) / frequency_) : 0.f;
+}
 
 }  // namespace eng

@@ -1,8 +1,10 @@
 // Sound data in memory: 16-bit interleaved samples at a fixed rate, shared by every
-// source that plays it. An empty clip (no samples) is valid and plays nothing.
+// source that plays it. An empty clip (no samples) is valid and plays nothing. A clip from a
+// file may be decoded on the first use of anything but its name.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -23,23 +25,42 @@ class AudioClip {
   static AudioClipPtr Create(std::string_view name, std::vector<int16_t> interleaved, int channels,
                              int frequency);
   static AudioClipPtr Empty(std::string_view name);
+  // A clip whose contents `decode` gives when first needed; it is called once.
+  static AudioClipPtr Deferred(std::string_view name, std::function<AudioClipPtr()> decode);
   ~AudioClip();
 
   const std::string& name() const { return name_; }
-  float length() const;                         // seconds
-  int samples() const { return frames_; }       // sample frames per channel
-  int frequency() const { return frequency_; }  // Hz
-  int channels() const { return channels_; }
-  bool empty() const { return frames_ == 0; }
-  const std::vector<int16_t>& data() const { return data_; }
+  float length() const;  // seconds
+  int samples() const {  // sample frames per channel
+    Ready();
+    return frames_;
+  }
+  int frequency() const {  // Hz
+    Ready();
+    return frequency_;
+  }
+  int channels() const {
+    Ready();
+    return channels_;
+  }
+  bool empty() const { return samples() == 0; }
+  const std::vector<int16_t>& data() const {
+    Ready();
+    return data_;
+  }
 
  private:
   friend struct AudioClipBuffer;
   AudioClip() = default;
+  void Ready() const {
+    if (decode_) Decode();
+  }
+  void Decode() const;
 
   std::string name_;
-  std::vector<int16_t> data_;
-  int frames_ = 0, frequency_ = 0, channels_ = 0;
+  mutable std::function<AudioClipPtr()> decode_;
+  mutable std::vector<int16_t> data_;
+  mutable int frames_ = 0, frequency_ = 0, channels_ = 0;
   // The output's copy of the samples, made on first play; stale once the output reopens.
   mutable uint32_t buffer_ = 0;
   mutable uint32_t buffer_generation_ = 0;

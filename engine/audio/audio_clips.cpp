@@ -27,11 +27,6 @@ std::string Resolve(std::string_view path) {
 }
 
 AudioClipPtr Decode(const std::string& path, const std::string& name) {
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    log::Error("audio: no sound file " + path);
-    return AudioClip::Empty(name);
-  }
   SF_INFO info{};
   SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
   if (!file) {
@@ -66,7 +61,16 @@ AudioClipPtr Load(std::string_view path) {
   std::string resolved = Resolve(path);
   auto& cache = Cache();
   if (auto it = cache.find(resolved); it != cache.end()) return it->second;
-  AudioClipPtr clip = Decode(resolved, fs::path(resolved).stem().string());
+  std::string name = fs::path(resolved).stem().string();
+  std::error_code ec;
+  AudioClipPtr clip;
+  if (!fs::is_regular_file(resolved, ec)) {
+    log::Error("audio: no sound file " + resolved);
+    clip = AudioClip::Empty(name);
+  } else {
+    // Decoding waits for the clip's first use, so a scene pays for the sounds it plays.
+    clip = AudioClip::Deferred(name, [resolved, name] { return Decode(resolved, name); });
+  }
   cache.emplace(resolved, clip);
   return clip;
 }

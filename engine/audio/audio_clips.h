@@ -1,6 +1,7 @@
 // Sound files decoded into clips (WAV, OGG and the other formats libsndfile reads), one by
-// one or a folder at a time, cached by path. A missing or unreadable file gives an empty
-// clip (length 0, plays nothing) and one log line.
+// one or a folder at a time, cached by path. A clip's file is decoded on the clip's first use
+// (its length, format or samples). A missing or unreadable file gives an empty clip (length
+// 0, plays nothing) and one log line.
 #pragma once
 
 #include <string>

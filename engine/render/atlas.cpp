@@ -1,6 +1,7 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -28,13 +29,18 @@ bool ShelfPacker::Insert(int w, int h, int* x, int* y) {
 
 AtlasPage::AtlasPage(int width, int height, bool shared)
     : width_(width), height_(height), shared_(shared), packer_(width, height) {
-  pixels_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (pixels_) std::memset(pixels_->pixels, 0, size_t(pixels_->pitch) * size_t(height));
+  // calloc leaves a large block to the system's zeroed pages: clearing it here would touch
+  // every page of it at once.
+  memory_ = std::calloc(size_t(width) * size_t(height), 4);
+  if (memory_)
+    pixels_ = SDL_CreateRGBSurfaceWithFormatFrom(memory_, width, height, 32, width * 4,
+                                                 SDL_PIXELFORMAT_RGBA32);
 }
 
 AtlasPage::~AtlasPage() {
   ReleaseTexture();
   SDL_FreeSurface(pixels_);
+  std::free(memory_);
 }
 
 void AtlasPage::ReleaseTexture() {
@@ -45,7 +51,7 @@ void AtlasPage::ReleaseTexture() {
 }
 
 SDL_Texture* AtlasPage::Texture(SDL_Renderer* renderer) {
-  if (texture_ && owner_ == renderer && dirty_.w == 0) return texture_;
+  if (texture_ && owner_ == renderer && dirty_.empty()) return texture_;
   if (!pixels_ || failed_) return nullptr;
   if (owner_ != renderer) {
     ReleaseTexture();
@@ -60,11 +66,16 @@ SDL_Texture* AtlasPage::Texture(SDL_Renderer* renderer) {
     owner_ = renderer;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    dirty_ = {0, 0, width_, height_};
+    // Rows below the shelves hold nothing that is ever sampled.
+    int used = shared_ ? packer_.usedHeight() : height_;
+    dirty_.clear();
+    if (used > 0) dirty_.push_back({0, 0, width_, used});
   }
-  auto* first = static_cast<Uint8*>(pixels_->pixels) + dirty_.y * pixels_->pitch + dirty_.x * 4;
-  SDL_UpdateTexture(texture_, &dirty_, first, pixels_->pitch);
-  dirty_ = {0, 0, 0, 0};
+  for (const SDL_Rect& r : dirty_) {
+    auto* first = static_cast<Uint8*>(pixels_->pixels) + r.y * pixels_->pitch + r.x * 4;
+    SDL_UpdateTexture(texture_, &r, first, pixels_->pitch);
+  }
+  dirty_.clear();
   return texture_;
 }
 
@@ -83,11 +94,8 @@ struct AtlasAccess {
       std::memcpy(out + 4, in, size_t(w) * 4);
       std::memcpy(out + 4 + size_t(w) * 4, in + size_t(w - 1) * 4, 4);
     }
-    SDL_Rect added{x, y, w + 2, h + 2};
-    if (page.dirty_.w == 0)
-      page.dirty_ = added;
-    else
-      SDL_UnionRect(&page.dirty_, &added, &page.dirty_);
+    // Each region goes up on its own: a union of far-apart ones would upload the page.
+    page.dirty_.push_back({x, y, w + 2, h + 2});
   }
   static bool HasPixels(const AtlasPage& page) { return page.pixels_ != nullptr; }
   static bool Place(AtlasPage& page, int w, int h, int* x, int* y) {

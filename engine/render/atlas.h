@@ -1,5 +1,6 @@
 // Sprite atlases: decoded images packed onto large pages, so that sprites of one page draw
-// in one batch. A page keeps its pixels and uploads them to a texture when first drawn.
+// in one batch. A page keeps its pixels and uploads them to a texture when first drawn; its
+// memory is taken as images land on it, so a page half full costs half a page.
 #pragma once
 
 #include <SDL.h>
@@ -14,6 +15,7 @@ class ShelfPacker {
   ShelfPacker(int width, int height) : width_(width), height_(height) {}
   // The top-left corner for a w × h rectangle in pixels; false when it does not fit.
   bool Insert(int w, int h, int* x, int* y);
+  int usedHeight() const { return bottom_; }  // pixels from the top holding shelves
 
  private:
   struct Shelf {
@@ -41,11 +43,12 @@ class AtlasPage {
   int width_, height_;
   bool shared_;  // false: a page made for one image too large for the shared pages
   ShelfPacker packer_;
+  void* memory_ = nullptr;  // zeroed pages from the system, touched only where drawn
   SDL_Surface* pixels_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
-  SDL_Rect dirty_{0, 0, 0, 0};  // pixels not yet uploaded
-  bool failed_ = false;         // the texture could not be made: logged once
+  std::vector<SDL_Rect> dirty_;  // regions not yet uploaded
+  bool failed_ = false;          // the texture could not be made: logged once
 };
 
 namespace Atlas {

@@ -31,7 +31,7 @@ SurfacePtr ToRgba(SDL_Surface* s) {
   return SurfacePtr(converted);
 }
 
-SDL_Surface* RasteriseSvg(std::string_view bytes, int w, int h) {
+SDL_Surface* LoadSvg(std::string_view bytes, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   SDL_Surface* s = w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
@@ -78,6 +78,20 @@ bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed,
   return true;
 }
 
+bool SvgRasterSize(Vec2 authored, float scale, int* w, int* h) {
+  float w_px = std::ceil(authored.x * scale - 0.01f), h_px = std::ceil(authored.y * scale - 0.01f);
+  if (!(w_px <= kMaxSide && h_px <= kMaxSide)) return false;
+  *w = std::max(1, int(w_px));
+  *h = std::max(1, int(h_px));
+  return true;
+}
+
+SurfacePtr RasteriseSvg(std::string_view bytes, int w, int h) {
+  SurfacePtr pixels = ToRgba(LoadSvg(bytes, w, h));
+  if (pixels && (pixels->w <= 0 || pixels->h <= 0)) pixels.reset();
+  return pixels;
+}
+
 DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
   DecodedImage out;
   if (bytes.empty()) {
@@ -89,7 +103,7 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
     if (!SvgAuthoredSize(bytes, &authored, &out.error, &out.svgOrigin)) {
       if (!out.error.empty()) return out;
       // A size we cannot read ahead (other units): let the loader tell it.
-      SurfacePtr natural(RasteriseSvg(bytes, 0, 0));
+      SurfacePtr natural(LoadSvg(bytes, 0, 0));
       if (!natural || natural->w <= 0 || natural->h <= 0) {
         out.error = natural ? "the SVG has no size" : IMG_GetError();
         return out;
@@ -101,14 +115,12 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
         return out;
       }
     }
-    float w_px = std::ceil(authored.x * svg_scale - 0.01f),
-          h_px = std::ceil(authored.y * svg_scale - 0.01f);
-    if (w_px > kMaxSide || h_px > kMaxSide) {
+    int w, h;
+    if (!SvgRasterSize(authored, svg_scale, &w, &h)) {
       out.error = "the SVG is too large to rasterise";
       return out;
     }
-    int w = std::max(1, int(w_px)), h = std::max(1, int(h_px));
-    out.pixels = ToRgba(RasteriseSvg(bytes, w, h));
+    out.pixels = RasteriseSvg(bytes, w, h);
     out.authoredSize = authored;
   } else {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/render/image_decoder.h"
+#include "engine/render/sprite_rasteriser.h"
 #include "engine/render/window.h"
 
 namespace eng {
@@ -19,9 +20,21 @@ Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& option
       authored_(authored_size),
       pixels_per_unit_(options.pixelsPerUnit > 0 ? options.pixelsPerUnit : 100.f),
       pivot_(options.pivot),
-      page_(placement.page),
-      texture_rect_(placement.rect),
       placeholder_(placeholder) {
+  SetPlacement(placement);
+}
+
+Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
+               std::shared_ptr<SvgRasterJob> art)
+    : Sprite(std::move(name), authored_size, options, {}, false) {
+  art_ = std::move(art);
+}
+
+Sprite::~Sprite() = default;
+
+void Sprite::SetPlacement(const Atlas::Placement& placement) const {
+  page_ = placement.page;
+  texture_rect_ = placement.rect;
   if (page_) {
     float w = float(page_->width()), h = float(page_->height());
     u0_ = float(texture_rect_.x) / w;
@@ -62,6 +75,16 @@ bool IsSvgPath(std::string_view path) {
   return ext == ".svg";
 }
 
+// The checker is placed once and shared by every placeholder.
+Atlas::Placement Checker() {
+  State& s = S();
+  if (!s.checker.page) {
+    SurfacePtr checker = CheckerImage(kCheckerSize, 8);
+    if (checker) s.checker = Atlas::Add(checker.get());
+  }
+  return s.checker;
+}
+
 std::string Resolve(std::string_view path) {
   if (!path.empty() && path.front() == '/') return std::string(path);
   return Paths::assetsPath() + "/" + std::string(path);
@@ -73,17 +96,43 @@ const Sprite* Keep(std::unique_ptr<Sprite> sprite) {
 }
 
 const Sprite* MakePlaceholder(std::string name, const SpriteOptions& options) {
-  State& s = S();
-  if (!s.checker.page) {
-    SurfacePtr checker = CheckerImage(kCheckerSize, 8);
-    if (checker) s.checker = Atlas::Add(checker.get());
-  }
   return Keep(std::make_unique<Sprite>(std::move(name), Vec2(kCheckerSize, kCheckerSize), options,
-                                       s.checker, true));
+                                       Checker(), true));
+}
+
+// An SVG whose size we can read ahead: its pixels are drawn in the background. Null for
+// one the loader has to measure by drawing it.
+std::unique_ptr<Sprite> Pending(std::string& name, std::string_view bytes,
+                                const SpriteOptions& options, std::string_view what, bool* failed) {
+  Vec2 authored;
+  std::string malformed;
+  std::optional<Vec2> origin;
+  if (!SvgAuthoredSize(bytes, &authored, &malformed, &origin)) {
+    if (malformed.empty()) return nullptr;
+    log::Error("cannot load the sprite " + std::string(what) + ": " + malformed);
+    *failed = true;
+    return nullptr;
+  }
+  int w, h;
+  if (!SvgRasterSize(authored, rasterScale(), &w, &h)) {
+    log::Error("cannot load the sprite " + std::string(what) +
+               ": the SVG is too large to rasterise");
+    *failed = true;
+    return nullptr;
+  }
+  SpriteOptions used = options;
+  if (options.pivotFromSvgOrigin && origin) used.pivot = *origin;
+  return std::make_unique<Sprite>(std::move(name), authored, used,
+                                  SpriteRasteriser::Queue(std::string(bytes), w, h));
 }
 
 const Sprite* Decode(std::string name, std::string_view bytes, bool svg,
                      const SpriteOptions& options, std::string_view what) {
+  if (svg && !bytes.empty()) {
+    bool failed = false;
+    if (auto sprite = Pending(name, bytes, options, what, &failed)) return Keep(std::move(sprite));
+    if (failed) return MakePlaceholder(std::move(name), options);
+  }
   DecodedImage image = DecodeImage(bytes, svg, rasterScale());
   if (!image.pixels) {
     log::Error("cannot load the sprite " + std::string(what) + ": " + image.error);
@@ -155,6 +204,7 @@ float rasterScale() {
 int loadedCount() { return int(S().all.size()); }
 
 void Clear() {
+  SpriteRasteriser::Stop();
   State& s = S();
   s.by_path.clear();
   s.all.clear();
@@ -163,4 +213,17 @@ void Clear() {
 }
 
 }  // namespace Sprites
+
+void Sprite::Place() const {
+  SurfacePtr pixels = SpriteRasteriser::Take(*art_);
+  art_.reset();
+  if (pixels) {
+    SetPlacement(Atlas::Add(pixels.get()));
+    return;
+  }
+  log::Error("cannot load the sprite " + name_ + ": the SVG cannot be rasterised");
+  placeholder_ = true;
+  SetPlacement(Sprites::Checker());
+}
+
 }  // namespace eng

@@ -1,11 +1,14 @@
 // Sprites: regions of atlas pages with a size in world units and a pivot, loaded from the
 // assets folder (SVG or PNG) and cached by path. SVG art is rasterised at a pixel density that
 // follows the screen height, so it stays sharp at any window size; its size in world units
-// does not change with the density.
+// does not change with the density. Its size and pivot come from the SVG's root element, so
+// a sprite is ready for layout at once; its pixels are drawn in the background and placed on
+// a page when the sprite is first drawn.
 #pragma once
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,8 @@
 #include "engine/render/geometry.h"
 
 namespace eng {
+
+struct SvgRasterJob;
 
 struct SpriteOptions {
   float pixelsPerUnit = 100;  // authored pixels per world unit
@@ -27,6 +32,10 @@ class Sprite {
  public:
   Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
          Atlas::Placement placement, bool placeholder);
+  // A sprite whose pixels are still to come from `art`: placed when first drawn.
+  Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
+         std::shared_ptr<SvgRasterJob> art);
+  ~Sprite();
 
   const std::string& name() const { return name_; }
   Rect rect() const { return {0, 0, authored_.x, authored_.y}; }  // authored pixels
@@ -39,26 +48,53 @@ class Sprite {
   bool isPlaceholder() const { return placeholder_; }
 
   // The drawing side: the page texture on `renderer` and the region's texture coordinates
-  // (v grows downwards, as in the image).
+  // (v grows downwards, as in the image). The first of these places the sprite's pixels.
   SDL_Texture* Texture(SDL_Renderer* renderer) const {
+    Ready();
     return page_ ? page_->Texture(renderer) : nullptr;
   }
-  const AtlasPage* page() const { return page_; }
-  const SDL_Rect& textureRect() const { return texture_rect_; }
-  float u0() const { return u0_; }
-  float v0() const { return v0_; }
-  float u1() const { return u1_; }
-  float v1() const { return v1_; }
+  const AtlasPage* page() const {
+    Ready();
+    return page_;
+  }
+  const SDL_Rect& textureRect() const {
+    Ready();
+    return texture_rect_;
+  }
+  float u0() const {
+    Ready();
+    return u0_;
+  }
+  float v0() const {
+    Ready();
+    return v0_;
+  }
+  float u1() const {
+    Ready();
+    return u1_;
+  }
+  float v1() const {
+    Ready();
+    return v1_;
+  }
 
  private:
+  void Ready() const {
+    if (art_) Place();
+  }
+  void Place() const;
+  void SetPlacement(const Atlas::Placement& placement) const;
+
   std::string name_;
   Vec2 authored_;
   float pixels_per_unit_;
   Vec2 pivot_;
-  AtlasPage* page_;
-  SDL_Rect texture_rect_;
-  float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
-  bool placeholder_;
+  // Set once, on the first draw, for a sprite made from pending art.
+  mutable std::shared_ptr<SvgRasterJob> art_;
+  mutable AtlasPage* page_ = nullptr;
+  mutable SDL_Rect texture_rect_{0, 0, 0, 0};
+  mutable float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
+  mutable bool placeholder_;
 };
 
 namespace Sprites {

@@ -26,8 +26,10 @@ void MenuController::Init() {
     BestScoreTxt->text = label + ": " + std::to_string(best);
   }
   if (PlayerNameTxt) PlayerNameTxt->text = name;
-  // The intro plays once so that the theme can follow it.
+  // The intro plays once so that the theme can follow it. The theme is decoded now, while
+  // the cover still hides the menu, so that its start is no stall.
   intro_ = AudioControllerBase::PlayMusic(Zastavka, 1, false);
+  if (MainTheme) (void)MainTheme->samples();
   SoundTrigger = true;
 }
 

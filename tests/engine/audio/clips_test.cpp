@@ -125,6 +125,38 @@ TEST_F(ClipsTest, AFolderLoadsItsSoundFilesByName) {
   EXPECT_EQ(Logged(eng::log::Level::Error, "NoSuchFolder"), 1);
 }
 
+TEST_F(ClipsTest, AFileIsDecodedOnTheClipsFirstUseOnly) {
+  WriteTone(folder + "/Sounds/late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 22050, 0.5f);
+  auto clip = eng::AudioClips::Load("Sounds/late.wav");
+  // Replaced before its first use: what plays is the file as it is then, read once.
+  auto written =
+      WriteTone(folder + "/Sounds/late.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 0.25f);
+  EXPECT_EQ(clip->name(), "late");
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_EQ(clip->data(), written);
+  fs::remove(folder + "/Sounds/late.wav");
+  EXPECT_EQ(clip->samples(), 11025);
+  EXPECT_EQ(Logged(eng::log::Level::Error, "late"), 0);
+}
+
+TEST(AudioClipTest, ADeferredClipDecodesOnceWhenFirstAskedAnything) {
+  int decoded = 0;
+  auto clip = eng::AudioClip::Deferred("later", [&] {
+    ++decoded;
+    return eng::AudioClip::Create("later", std::vector<float>(4800, 0.5f), 1, 48000);
+  });
+  EXPECT_EQ(clip->name(), "later");
+  EXPECT_EQ(decoded, 0);
+  EXPECT_FLOAT_EQ(clip->length(), 0.1f);
+  EXPECT_EQ(clip->samples(), 4800);
+  EXPECT_EQ(clip->data().size(), 4800u);
+  EXPECT_EQ(decoded, 1);
+
+  auto failed = eng::AudioClip::Deferred("failed", [] { return eng::AudioClipPtr(); });
+  EXPECT_TRUE(failed->empty());
+  EXPECT_EQ(failed->length(), 0);
+}
+
 TEST(AudioClipTest, ClipsFromSamplesInMemory) {
   std::vector<float> stereo(2 * 4800, 0.25f);
   auto clip = eng::AudioClip::Create("beep", stereo, 2, 48000);

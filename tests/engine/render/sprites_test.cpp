@@ -88,9 +88,9 @@ TEST_F(SpritesTest, SmallSpritesShareAPageAndDrawInOneBatch) {
     sprites.push_back(Solid(name, 8 + i % 5, 8, fill.c_str()));
     AddSprite(sprites.back(), {float(i % 10) - 5, float(i / 10) - 2, 0});
   }
+  window->CaptureSurface(1);
   EXPECT_EQ(eng::Atlas::pageCount(), 1);
   for (auto* s : sprites) EXPECT_EQ(s->page(), sprites[0]->page());
-  window->CaptureSurface(1);
   EXPECT_EQ(eng::SceneRenderer::lastFrame().quads, 50);
   EXPECT_EQ(eng::SceneRenderer::lastFrame().drawCalls, 1);
 }
@@ -107,6 +107,38 @@ TEST_F(SpritesTest, AnImageLargerThanAPageGetsItsOwn) {
   AddCamera();
   AddSprite(big, {});
   EXPECT_THAT(PixelAt(80, 60), Rgb(0, 255, 0));
+}
+
+TEST_F(SpritesTest, AnSvgIsReadyForLayoutAtOnceAndPlacedWhenFirstDrawn) {
+  WriteAsset("art/wide.svg", test::SolidSvg(40, 20, "#00ff00"));
+  const eng::Sprite* wide = eng::Sprites::Load("art/wide.svg", {10});
+  EXPECT_EQ(eng::Atlas::pageCount(), 0);  // no pixels yet
+  EXPECT_FLOAT_EQ(wide->size().x, 4);
+  EXPECT_FLOAT_EQ(wide->localBounds().min().y, -1);
+  EXPECT_EQ(eng::Atlas::pageCount(), 0);
+
+  AddCamera();
+  AddSprite(wide, {});
+  EXPECT_THAT(PixelAt(80, 60), Rgb(0, 255, 0));
+  EXPECT_EQ(eng::Atlas::pageCount(), 1);
+  EXPECT_EQ(wide->textureRect().w, 40);
+
+  // Art still waiting for its pixels is dropped with the sprites.
+  for (int i = 0; i < 20; ++i) Solid("pending", 300, 300, "#fff");
+  eng::Sprites::Clear();
+  EXPECT_EQ(eng::Sprites::loadedCount(), 0);
+}
+
+TEST_F(SpritesTest, ASpriteAddedToAPageAlreadyDrawnShows) {
+  AddCamera();
+  AddSprite(Solid("first", 60, 10, "#ff0000"), {-4, 4, 0});
+  EXPECT_THAT(PixelAt(50, 100), Rgb(255, 0, 0));
+  // A taller one starts a shelf of its own below: its region goes up on its own.
+  const auto* second = Solid("second", 20, 30, "#0000ff");
+  AddSprite(second, {4, -2, 0});
+  EXPECT_THAT(PixelAt(120, 40), Rgb(0, 0, 255));
+  EXPECT_THAT(PixelAt(50, 100), Rgb(255, 0, 0));
+  EXPECT_EQ(eng::Atlas::pageCount(), 1);
 }
 
 TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {

@@ -1,0 +1,27 @@
+// Rasterises SVG sprite art off the main thread, so that loading a scene's sprites costs
+// little and their first draw seldom waits. A job is queued when its sprite loads and is
+// done by whichever comes first: a background worker, or the sprite's first draw.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/image_decoder.h"
+
+namespace eng {
+
+struct SvgRasterJob;
+
+namespace SpriteRasteriser {
+
+// Queues `svg` to be drawn at w × h pixels.
+std::shared_ptr<SvgRasterJob> Queue(std::string svg, int w, int h);
+// The job's pixels (RGBA32, null when the art cannot be drawn): rasterised here when no
+// worker has started on it, otherwise waited for. A job gives its pixels once.
+SurfacePtr Take(SvgRasterJob& job);
+// Drops the queued jobs and stops the workers; they start again with the next job. Jobs
+// dropped still rasterise when taken.
+void Stop();
+
+}  // namespace SpriteRasteriser
+}  // namespace eng
