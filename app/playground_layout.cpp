@@ -7,6 +7,7 @@
 #include "app/game_scene.h"
 #include "app/playground_parts.h"
 #include "app/sky_layout.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -182,7 +183,10 @@ void BuildKickArea(PlaygroundParts& p) {
   area->transform().SetPosition({p.left() + width / 2, p.bottom() + height / 2, 0});
   area->AddComponent<eng::BoxCollider2D>()->set_isTrigger(true);
   area->GetComponent<eng::BoxCollider2D>()->set_size({width, height});
-  area->AddComponent<ButtonController>()->type = ButtonController::Button::Kick;
+  auto* kick = area->AddComponent<ButtonController>();
+  kick->type = ButtonController::Button::Kick;
+  // Every kick ends with a press of the area: it stays silent (the kick has its own sounds).
+  kick->click_sound = eng::AudioClip::Empty("kick area");
 
   // The first-time hint: a hand pulling back from the ball.
   auto* hint = area->AddComponent<KickHint>();
