@@ -48,6 +48,7 @@ bool Refuse(const Transform& t, const char* what) {
 void Transform::MarkDirty() {
   if (dirty_) return;  // children of a dirty transform are dirty already
   dirty_ = true;
+  ++change_count_;
   for (Transform* c : children_) c->MarkDirty();
 }
 

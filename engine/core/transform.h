@@ -2,6 +2,7 @@
 // the parent and the ordered children.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -57,6 +58,9 @@ class Transform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, tz = 0;
   };
   const Matrix& worldMatrix() const;
+  // Moves on when this world placement, or a parent's, changes after worldMatrix() was last
+  // read: whoever notes it and reads worldMatrix() sees every later move as a new count.
+  uint64_t changeCount() const { return change_count_; }
 
  private:
   friend class GameObject;
@@ -74,6 +78,7 @@ class Transform {
   Vec3 local_scale_{1, 1, 1};
   mutable Matrix world_;
   mutable bool dirty_ = true;
+  uint64_t change_count_ = 0;
 };
 
 }  // namespace eng

@@ -120,6 +120,13 @@ void Collider2D::Sync() {
   if (!active_) return;
   PhysicsWorld& world = PhysicsWorld::Get();
   if (!world.world()) return;
+  const Transform& t = transform();
+  const uint64_t changes = t.changeCount();
+  if (!dirty_ && changes == seen_changes_ && attach_generation_ == world.bodyGeneration()) {
+    // Nothing here or above moved: only the layer can have changed.
+    FollowLayer();
+    return;
+  }
   Transform::Matrix to_body;
   bool stale = attach_generation_ != world.bodyGeneration() ||
                resolved_parent_ != transform().parent() || !ToBodyMatrix(to_body);
@@ -135,9 +142,8 @@ void Collider2D::Sync() {
   }
   if (dirty_ || !SameMatrix(to_body, built_matrix_)) {
     Rebuild(to_body);
-  } else if (int layer = gameObject()->layer(); layer != layer_) {
-    layer_ = layer;
-    for (b2Fixture* fixture : fixtures_) fixture->Refilter();
+  } else {
+    FollowLayer();
   }
   if (own_body_) {
     // A static collider's own body follows its transform.
@@ -151,6 +157,16 @@ void Collider2D::Sync() {
       else
         Refuse(*this, "Collider2D", "position", "beyond the world's range");
     }
+  }
+  // Read after noting the count, so that any later move shows as a new one.
+  t.worldMatrix();
+  seen_changes_ = changes;
+}
+
+void Collider2D::FollowLayer() {
+  if (int layer = gameObject()->layer(); layer != layer_) {
+    layer_ = layer;
+    for (b2Fixture* fixture : fixtures_) fixture->Refilter();
   }
 }
 

@@ -88,6 +88,8 @@ class Collider2D : public Component {
   bool ToBodyMatrix(Transform::Matrix& out) const;
   Rigidbody2D* ResolveAttachment() const;
   void Rebuild(const Transform::Matrix& to_body);
+  // Asks the layer matrix again when the object changed layer.
+  void FollowLayer();
   void DestroyFixtures();
   void ForgetFixtures();
 
@@ -101,6 +103,7 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   uint64_t attach_generation_ = 0;  // of the world's Rigidbody2D set when resolved
   Transform* resolved_parent_ = nullptr;
+  uint64_t seen_changes_ = 0;   // the transform's change count when last synced
   b2Body* holder_ = nullptr;    // the body holding the fixtures
   b2Body* own_body_ = nullptr;  // a static body of its own while no Rigidbody2D is attached
   std::vector<b2Fixture*> fixtures_;

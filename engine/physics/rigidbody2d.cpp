@@ -68,6 +68,7 @@ b2Body* Rigidbody2D::EnsureBody() {
   def.enabled = active_ && simulated_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world.CreateBody(&def);
+  seen_changes_ = t.changeCount();  // position() above read the world matrix
   synced_position_ = p;
   synced_rotation_ = r;
   written_position_ = FromB2(def.position);
@@ -235,18 +236,21 @@ void Rigidbody2D::Sleep() {
 void Rigidbody2D::PushTransform(float step_seconds) {
   if (!body_ || !body_->IsEnabled()) return;
   const Transform& t = transform();
-  Vec2 p = t.position().xy();
-  float r = t.rotation();
-  if (p.x != synced_position_.x || p.y != synced_position_.y || r != synced_rotation_) {
-    synced_position_ = p;
-    synced_rotation_ = r;
-    if (InRange(p)) {
-      body_->SetTransform(physics_internal::ToB2(p), r * mathf::kDeg2Rad);
-      written_position_ = p;
-      written_angle_ = body_->GetAngle();
-      if (type_ == RigidbodyType2D::Dynamic) body_->SetAwake(true);
-    } else {
-      Refused(*this, "position", "beyond the world's range");
+  if (const uint64_t changes = t.changeCount(); changes != seen_changes_) {
+    seen_changes_ = changes;
+    Vec2 p = t.position().xy();  // reads the world matrix, so later moves count anew
+    float r = t.rotation();
+    if (p.x != synced_position_.x || p.y != synced_position_.y || r != synced_rotation_) {
+      synced_position_ = p;
+      synced_rotation_ = r;
+      if (InRange(p)) {
+        body_->SetTransform(physics_internal::ToB2(p), r * mathf::kDeg2Rad);
+        written_position_ = p;
+        written_angle_ = body_->GetAngle();
+        if (type_ == RigidbodyType2D::Dynamic) body_->SetAwake(true);
+      } else {
+        Refused(*this, "position", "beyond the world's range");
+      }
     }
   }
   if (step_seconds <= 0 || !(move_position_ || move_rotation_)) return;
@@ -287,6 +291,7 @@ void Rigidbody2D::PullTransform() {
   t.SetRotation(angle * mathf::kRad2Deg);
   synced_position_ = t.position().xy();
   synced_rotation_ = t.rotation();
+  seen_changes_ = t.changeCount();
 }
 
 }  // namespace eng

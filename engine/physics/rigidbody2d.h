@@ -3,6 +3,8 @@
 // children move with it. World units are metres, angles degrees.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -105,7 +107,8 @@ class Rigidbody2D final : public Component {
   Vec2 synced_position_;
   float synced_rotation_ = 0;
   Vec2 written_position_;
-  float written_angle_ = 0;  // radians
+  float written_angle_ = 0;    // radians
+  uint64_t seen_changes_ = 0;  // the transform's change count at synced_position_
   // A pending MovePosition / MoveRotation, and the kinematic velocity it replaced for one step.
   bool move_position_ = false, move_rotation_ = false;
   Vec2 move_target_;

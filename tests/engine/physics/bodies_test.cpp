@@ -140,6 +140,12 @@ TEST_F(Bodies, TransformsMoveBodiesAndBodiesMoveTransforms) {
   field->transform().SetPosition({-5, 0, 0});
   Frames(1);
   EXPECT_NEAR(Body(can)->position().x, -3, 1e-5f);
+  // Still for a while, then turned from above.
+  Frames(5);
+  field->transform().SetRotation(90);
+  Frames(1);
+  EXPECT_NEAR(Body(can)->position().y, 2, 1e-4f);
+  EXPECT_NEAR(Body(can)->rotation(), 90, 1e-3f);
 }
 
 TEST_F(Bodies, MovePositionSweepsAKinematicBodyInOneStep) {

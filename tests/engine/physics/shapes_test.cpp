@@ -134,6 +134,37 @@ TEST_F(Shapes, CollidersRideTheNearestBodyAboveThem) {
   EXPECT_GT(target->transform().position().x, 1.1f);
 }
 
+TEST_F(Shapes, StillCollidersFollowEveryLaterMoveAboveThem) {
+  // A collider that stood still through many steps, two levels under the object that moves.
+  auto* panel = eng::GameObject::Create("Panel");
+  auto* holder = eng::GameObject::Create("Holder");
+  holder->transform().SetParent(&panel->transform(), false);
+  auto* button = Box({0, 0}, {2, 1}, "Button");
+  button->transform().SetParent(&holder->transform(), false);
+  auto* collider = button->GetComponent<eng::Collider2D>();
+  Frames(5);
+
+  // Two moves between steps, the first never read back.
+  panel->transform().SetPosition({3, 0});
+  panel->transform().SetPosition({4, 0});
+  Frames(1);
+  EXPECT_NEAR(collider->bounds().center().x, 4, 1e-4f);
+
+  holder->transform().SetLocalRotation(90);
+  Frames(1);
+  EXPECT_NEAR(collider->bounds().size().x, 1, 1e-4f);
+  EXPECT_NEAR(collider->bounds().size().y, 2, 1e-4f);
+
+  holder->transform().SetLocalScale({1, 3, 1});
+  Frames(1);
+  EXPECT_NEAR(collider->bounds().size().x, 3, 1e-4f);
+
+  // A query between steps sees a move made after the last one.
+  panel->transform().SetPosition({-4, 0});
+  EXPECT_EQ(eng::Physics2D::OverlapPoint({-4, 0}), collider);
+  EXPECT_FALSE(eng::Physics2D::OverlapPoint({4, 0}));
+}
+
 TEST_F(Shapes, BouncinessAndTriggersChangeAtRunTime) {
   for (float bounciness : {0.f, 0.8f}) {
     auto* ground = Ground();
