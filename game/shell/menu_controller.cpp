@@ -26,10 +26,14 @@ void MenuController::Init() {
     BestScoreTxt->text = label + ": " + std::to_string(best);
   }
   if (PlayerNameTxt) PlayerNameTxt->text = name;
-  // The intro plays once so that the theme can follow it. The theme is decoded now, while
-  // the cover still hides the menu, so that its start is no stall.
+  // The intro plays once so that the theme can follow it. The theme is decoded in the next
+  // frame, while the cover still hides the menu, so that neither the first frame nor the
+  // theme's start stalls.
   intro_ = AudioControllerBase::PlayMusic(Zastavka, 1, false);
-  if (MainTheme) (void)MainTheme->samples();
+  StartRoutine([](eng::AudioClipPtr theme) -> eng::Routine {
+    co_await eng::NextFrame{};
+    if (theme) (void)theme->samples();
+  }(MainTheme));
   SoundTrigger = true;
 }
 
