@@ -87,6 +87,14 @@ bool ButtonController::ContainsPoint(const eng::Component& button, eng::Vec2 poi
   return false;
 }
 
+void ButtonController::PlayClick(const eng::Component& button, const eng::AudioClipPtr& clip) {
+  if (clip)
+    AudioControllerBase::Play({clip}).Group(0).Volume(1).Loop(false).Start();
+  else
+    eng::log::Info("WARNING: Click sound is not attached to button '" +
+                   button.gameObject()->name() + "'");
+}
+
 bool ButtonController::OnTouchDown(eng::Vec2 point) {
   focus = true;
   if (InputManager::Instance) InputManager::Instance->SetFocus(this);
@@ -128,11 +136,7 @@ bool ButtonController::OnTouchExit(eng::Vec2) {
 }
 
 void ButtonController::OnButtonPress() {
-  if (click_sound)
-    AudioControllerBase::Play({click_sound}).Group(0).Volume(1).Loop(false).Start();
-  else
-    eng::log::Info("WARNING: Click sound is not attached to button '" + gameObject()->name() +
-                   "'");
+  PlayClick(*this, click_sound);
 
   switch (type) {
     case Button::Sounds:

@@ -84,6 +84,8 @@ class ButtonController : public InputBase {
 
   // Also used by the other button kinds: the point lies inside the object's 2D collider.
   static bool ContainsPoint(const eng::Component& button, eng::Vec2 point);
+  // Plays `clip` as a button's click, or warns that the button has none.
+  static void PlayClick(const eng::Component& button, const eng::AudioClipPtr& clip);
 
  protected:
   void Awake() override;

@@ -2,10 +2,8 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
-#include "framework/audio/audio_controller_base.h"
 #include "game/shell/button_controller.h"
 #include "game/shell/input_manager.h"
 
@@ -59,10 +57,6 @@ bool ButtonGoToGameController::OnTouchExit(eng::Vec2) {
 }
 
 void ButtonGoToGameController::OnButtonPress() {
-  if (click_sound)
-    Tesk::Audio::AudioControllerBase::Play({click_sound}).Group(0).Volume(1).Loop(false).Start();
-  else
-    eng::log::Info("WARNING: Click sound is not attached to button '" + gameObject()->name() +
-                   "'");
+  ButtonController::PlayClick(*this, click_sound);
   eng::Application::OpenURL("market://details?id=" + BundleID);
 }

@@ -24,6 +24,7 @@
 #include "game/shell/menu_controller.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/splash_controller.h"
+#include "game/shell/tween_init.h"
 
 using Tesk::Audio::AudioControllerBase;
 
@@ -39,12 +40,7 @@ void GameManager::Start() {
 }
 
 void GameManager::Init() {
-  eng::TweenSettings tweens;
-  tweens.tween_capacity = 200;
-  tweens.sequence_capacity = 10;
-  tweens.safe_mode = true;
-  tweens.verbose = true;
-  eng::Tweens::Setup(tweens);
+  eng::Tweens::Setup(TweenInit::GameSettings());
 
   tLayouts.clear();
   Register(Scenes::Menu, MenuController::Instance);

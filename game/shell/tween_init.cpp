@@ -3,15 +3,19 @@
 #include "engine/tween/tweens.h"
 #include "framework/core/pause_manager.h"
 
-void TweenInit::Init() {
-  if (done_) return;
-  done_ = true;
+eng::TweenSettings TweenInit::GameSettings() {
   eng::TweenSettings settings;
   settings.tween_capacity = 200;
   settings.sequence_capacity = 10;
   settings.safe_mode = true;
   settings.verbose = true;
-  eng::Tweens::Setup(settings);
+  return settings;
+}
+
+void TweenInit::Init() {
+  if (done_) return;
+  done_ = true;
+  eng::Tweens::Setup(GameSettings());
   Tesk::PauseManager::AddOnPause(&TweenInit::OnPause);
 }
 

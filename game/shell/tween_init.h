@@ -5,11 +5,15 @@
 #include <vector>
 
 #include "engine/tween/tween.h"
+#include "engine/tween/tweens.h"
 
 class TweenInit {
  public:
   // The start-up hook; runs once.
   static void Init();
+  // The game's pools: 200 tweens, 10 sequences, safe mode, verbose. The game manager sets
+  // them up again when its scene starts.
+  static eng::TweenSettings GameSettings();
   static bool done() { return done_; }
 
  private:

@@ -23,33 +23,6 @@ const std::string kFlags =
     "--rounds " +
     std::to_string(kRounds);
 
-nlohmann::json ReadJson(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return nlohmann::json::parse(text.str(), nullptr, false);
-}
-
-// The paths at which two dumps differ.
-void Differences(const nlohmann::json& a, const nlohmann::json& b, const std::string& at,
-                 std::vector<std::string>& out) {
-  if (a.is_object() && b.is_object()) {
-    for (auto& [key, value] : a.items())
-      if (!b.contains(key)) out.push_back(at + "/" + key + " only in the bot's run");
-    for (auto& [key, value] : b.items()) {
-      if (!a.contains(key))
-        out.push_back(at + "/" + key + " only in the replay");
-      else
-        Differences(a[key], value, at + "/" + key, out);
-    }
-  } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
-    for (size_t i = 0; i < a.size(); ++i)
-      Differences(a[i], b[i], at + "/" + std::to_string(i), out);
-  } else if (a != b) {
-    out.push_back(at + ": " + a.dump() + " vs " + b.dump());
-  }
-}
-
 class BotRun : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -59,7 +32,7 @@ class BotRun : public ::testing::Test {
     played = test::RunProgram(FIELDSHOT_PROGRAM, kFlags + " --bot --data-dir " + Path("a") +
                                                      " --record " + Path("rec.txt") +
                                                      " --dump-state " + Path("played.json"));
-    dump = ReadJson(dir / "played.json");
+    dump = test::ReadJson(dir / "played.json");
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
   static std::string Path(const std::string& name) { return (dir / name).string(); }
@@ -90,12 +63,12 @@ TEST_F(BotRun, ItsRecordingReplaysWithoutItToTheSameState) {
       FIELDSHOT_PROGRAM, kFlags + " --data-dir " + Path("b") + " --input " + Path("rec.txt") +
                              " --dump-state " + Path("replayed.json"));
   ASSERT_EQ(replayed.status, 0) << replayed.output;
-  nlohmann::json a = dump, b = ReadJson(dir / "replayed.json");
+  nlohmann::json a = dump, b = test::ReadJson(dir / "replayed.json");
   ASSERT_TRUE(b.is_object()) << replayed.output;
   EXPECT_FALSE(b.contains("bot"));
   a.erase("bot");  // the bot's own figures exist only where it played
   std::vector<std::string> differences;
-  Differences(a, b, "", differences);
+  test::DumpDifferences(a, b, "", differences, "the bot's run");
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 

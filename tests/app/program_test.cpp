@@ -10,29 +10,15 @@
 #include <sstream>
 #include <string>
 
+#include "run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
+using test::Result;
 
-Result RunProgram(const std::string& args) {
-  // The system's video and bus libraries, loaded and unloaded by SDL, leave allocations the
-  // leak checker cannot attribute; our own code's leaks are checked by the unit tests.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 " + std::string(FIELDSHOT_PROGRAM) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+Result RunProgram(const std::string& args) { return test::RunProgram(FIELDSHOT_PROGRAM, args); }
 
 class Program : public ::testing::Test {
  protected:

@@ -15,34 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// The fields of two dumps that differ, by path. Under --fixed-dt and --clock no field of the
-// dump follows the wall clock, so every field must match.
-void Differences(const nlohmann::json& a, const nlohmann::json& b, const std::string& at,
-                 std::vector<std::string>& out) {
-  if (a.is_object() && b.is_object()) {
-    for (auto& [key, value] : a.items())
-      if (!b.contains(key)) out.push_back(at + "/" + key + " only in the recorded run");
-    for (auto& [key, value] : b.items()) {
-      if (!a.contains(key))
-        out.push_back(at + "/" + key + " only in the replay");
-      else
-        Differences(a[key], value, at + "/" + key, out);
-    }
-  } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
-    for (size_t i = 0; i < a.size(); ++i)
-      Differences(a[i], b[i], at + "/" + std::to_string(i), out);
-  } else if (a != b) {
-    out.push_back(at + ": " + a.dump() + " vs " + b.dump());
-  }
-}
-
 class Record : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,7 +48,7 @@ TEST_F(Record, AReplayOfARecordingEndsInTheSameState) {
                                        " --dump-state " + Path("replayed.json"));
   ASSERT_EQ(replayed.status, 0) << replayed.output;
 
-  std::string recording = ReadText(Path("rec.txt"));
+  std::string recording = test::ReadText(Path("rec.txt"));
   EXPECT_EQ(recording.rfind("# replay with --input FILE --seed 7 --size 960x540 "
                             "--clock 2026-06-01T12:00:00 --fixed-dt 0.02 --offline --scene demo\n",
                             0),
@@ -86,13 +58,13 @@ TEST_F(Record, AReplayOfARecordingEndsInTheSameState) {
   EXPECT_NE(recording.find("\n90 key Space\n100 background\n104 foreground\n"), std::string::npos)
       << recording;
   // A recording of the replay is the recording itself.
-  EXPECT_EQ(ReadText(Path("again.txt")), recording);
+  EXPECT_EQ(test::ReadText(Path("again.txt")), recording);
 
-  auto a = nlohmann::json::parse(ReadText(Path("recorded.json")));
-  auto b = nlohmann::json::parse(ReadText(Path("replayed.json")));
+  auto a = nlohmann::json::parse(test::ReadText(Path("recorded.json")));
+  auto b = nlohmann::json::parse(test::ReadText(Path("replayed.json")));
   EXPECT_EQ(a["frame"], 150);
   std::vector<std::string> differences;
-  Differences(a, b, "", differences);
+  test::DumpDifferences(a, b, "", differences, "the recorded run");
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
 }
 

@@ -1,10 +1,16 @@
-// Runs the fieldshot program with arguments, as a user or a script would.
+// Runs the fieldshot program with arguments, as a user or a script would, and reads and
+// compares what it leaves behind.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -26,6 +32,40 @@ inline Result RunProgram(const std::string& program, const std::string& args) {
   int raw = pclose(p);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+inline std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A discarded value when the file is missing or not JSON.
+inline nlohmann::json ReadJson(const std::filesystem::path& path) {
+  return nlohmann::json::parse(ReadText(path), nullptr, false);
+}
+
+// The paths at which two dumps differ; `first` and `second` name the runs in the messages.
+inline void DumpDifferences(const nlohmann::json& a, const nlohmann::json& b,
+                            const std::string& at, std::vector<std::string>& out,
+                            const char* first = "the first run",
+                            const char* second = "the replay") {
+  if (a.is_object() && b.is_object()) {
+    for (auto& [key, value] : a.items())
+      if (!b.contains(key)) out.push_back(at + "/" + key + " only in " + first);
+    for (auto& [key, value] : b.items()) {
+      if (!a.contains(key))
+        out.push_back(at + "/" + key + " only in " + second);
+      else
+        DumpDifferences(a[key], value, at + "/" + key, out, first, second);
+    }
+  } else if (a.is_array() && b.is_array() && a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i)
+      DumpDifferences(a[i], b[i], at + "/" + std::to_string(i), out, first, second);
+  } else if (a != b) {
+    out.push_back(at + ": " + a.dump() + " vs " + b.dump());
+  }
 }
 
 }  // namespace test
