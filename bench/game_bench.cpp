@@ -1,9 +1,10 @@
 // The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, with its
 // floors measured in the same run: start to the first drawn menu frame; the cost of a frame
 // of bot play with and without drawing (mean and 99th percentile); heap allocations per
-// frame of play; peak resident memory; headless speed against real time. The floors: the
-// same bodies stepped on raw Box2D, and one frame's draw list (recorded as it was sent) sent
-// again through raw SDL calls. Prints one table; run by tools/bench.sh.
+// frame of play; peak resident memory; headless speed against real time. The floors: Box2D's
+// own step of the game's world (timed inside the engine's step, so the bodies, their
+// velocities, contacts and sleep are the game's own), and one frame's draw list (recorded as
+// it was sent) sent again through raw SDL calls. Prints one table; run by tools/bench.sh.
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <dlfcn.h>
@@ -22,10 +23,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
-#include "engine/physics/box_collider2d.h"
-#include "engine/physics/circle_collider2d.h"
-#include "engine/physics/physics2d.h"
-#include "engine/physics/rigidbody2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
 #include "game/bot/resident_memory.h"
@@ -78,9 +76,22 @@ extern "C" int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rec
   return real(renderer, rect);
 }
 
+// --- Box2D's own step of the game's world, timed where the engine calls it. -----------------
+namespace {
+double g_box2d_ms = 0;
+}  // namespace
+
+void b2World::Step(float dt, int32 velocity_iterations, int32 position_iterations) {
+  using Fn = void (*)(b2World*, float, int32, int32);
+  static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "_ZN7b2World4StepEfii"));
+  const auto t0 = Clock::now();
+  real(this, dt, velocity_iterations, position_iterations);
+  g_box2d_ms += Ms(Clock::now() - t0);
+}
+
 namespace {
 
-// --- Phase timers: systems added first and last bracket the engine's physics and drawing. ----
+// --- Phase timers: systems around the engine's drawing and around its physics world. --------
 struct Stamp final : eng::EngineSystem {
   Clock::time_point fixed, render;
   void FixedStep() override { fixed = Clock::now(); }
@@ -88,16 +99,20 @@ struct Stamp final : eng::EngineSystem {
 };
 struct Spent final : eng::EngineSystem {
   Stamp* start = nullptr;
+  bool times_physics = false, times_drawing = false;
   double physics_ms = 0, draw_ms = 0;
   int steps = 0;
   void FixedStep() override {
+    if (!times_physics) return;
     physics_ms += Ms(Clock::now() - start->fixed);
     ++steps;
   }
-  void Render() override { draw_ms += Ms(Clock::now() - start->render); }
+  void Render() override {
+    if (times_drawing) draw_ms += Ms(Clock::now() - start->render);
+  }
 };
-Stamp g_stamp;
-Spent g_spent;
+Stamp g_draw_start, g_physics_start;
+Spent g_draw_spent, g_physics_spent;
 
 struct Figures {
   double mean = 0, p99 = 0;
@@ -112,54 +127,6 @@ Figures Summary(std::vector<double>& ms) {
 }
 
 bool InMenu() { return GameManager::Instance && GameManager::Instance->gSceneName == Scenes::Menu; }
-
-// The game's bodies and shapes as they stand, rebuilt in a raw Box2D world.
-void MirrorPhysics(b2World& world) {
-  std::vector<eng::Collider2D*> colliders;
-  for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
-    if (eng::Scene* scene = eng::SceneManager::GetSceneAt(i))
-      for (eng::GameObject* root : scene->GetRootGameObjects())
-        root->GetComponentsInChildren<eng::Collider2D>(colliders);
-  for (eng::Collider2D* c : colliders) {
-    if (!c->isActiveAndEnabled()) continue;
-    eng::Rigidbody2D* rb = c->attachedRigidbody();
-    b2BodyDef def;
-    def.type = !rb ? b2_staticBody : rb->isKinematic() ? b2_kinematicBody : b2_dynamicBody;
-    const eng::Vec3 p = c->transform().position();
-    def.position.Set(p.x, p.y);
-    if (rb) def.linearVelocity.Set(rb->velocity().x, rb->velocity().y);
-    if (rb && rb->collisionDetectionMode() == eng::CollisionDetectionMode2D::Continuous)
-      def.bullet = true;
-    b2Body* body = world.CreateBody(&def);
-    const eng::Vec3 s = c->transform().lossyScale();
-    b2FixtureDef fixture;
-    fixture.isSensor = c->isTrigger();
-    fixture.density = 1;
-    b2PolygonShape box;
-    b2CircleShape circle;
-    if (auto* b = dynamic_cast<eng::BoxCollider2D*>(c)) {
-      box.SetAsBox(std::abs(b->size().x * s.x) / 2, std::abs(b->size().y * s.y) / 2,
-                   {c->offset().x * s.x, c->offset().y * s.y}, 0);
-      fixture.shape = &box;
-    } else if (auto* r = dynamic_cast<eng::CircleCollider2D*>(c)) {
-      circle.m_radius = r->radius() * std::max(std::abs(s.x), std::abs(s.y));
-      circle.m_p.Set(c->offset().x * s.x, c->offset().y * s.y);
-      fixture.shape = &circle;
-    } else {
-      continue;
-    }
-    body->CreateFixture(&fixture);
-  }
-}
-
-double RawPhysicsMsPerStep() {
-  b2World world({0, -9.81f});
-  MirrorPhysics(world);
-  const int steps = kFrames;
-  const auto t0 = Clock::now();
-  for (int i = 0; i < steps; ++i) world.Step(0.02f, 8, 3);
-  return Ms(Clock::now() - t0) / steps;
-}
 
 double RawDrawMsPerFrame(SDL_Renderer* renderer) {
   const auto t0 = Clock::now();
@@ -200,7 +167,7 @@ int main() {
   o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-game-bench").string();
   std::filesystem::remove_all(o.data_dir);
   // As the program starts: the same steps as its main().
-  if (app::StartProgram(o, "bench", [] { eng::Engine::AddSystem(&g_stamp); })) return 1;
+  if (app::StartProgram(o, "bench", [] { eng::Engine::AddSystem(&g_draw_start); })) return 1;
   eng::Window* window = eng::Window::Get();
   if (!window) return 1;
   bot::BotOptions bot_options;
@@ -209,15 +176,24 @@ int main() {
   eng::Engine::Boot();
   while (!InMenu() && eng::Time::frameCount() < 1000) eng::Engine::Frame();
   const double start_ms = Ms(Clock::now() - start);
-  g_spent.start = &g_stamp;
-  eng::Engine::AddSystem(&g_spent);
+  // The physics world alone between its two timers; drawing between the first and the last.
+  auto& physics = eng::physics_internal::PhysicsWorld::Get();
+  eng::Engine::RemoveSystem(&physics);
+  g_physics_spent.start = &g_physics_start;
+  g_physics_spent.times_physics = true;
+  eng::Engine::AddSystem(&g_physics_start);
+  eng::Engine::AddSystem(&physics);
+  eng::Engine::AddSystem(&g_physics_spent);
+  g_draw_spent.start = &g_draw_start;
+  g_draw_spent.times_drawing = true;
+  eng::Engine::AddSystem(&g_draw_spent);
 
   // Warming up needs no drawing.
   eng::Engine::RemoveSystem(window);
   for (int i = 0; i < kWarmFrames; ++i) eng::Engine::Frame();
-  eng::Engine::RemoveSystem(&g_spent);  // back in before the timer that closes the bracket
+  eng::Engine::RemoveSystem(&g_draw_spent);  // back in before the timer that closes the bracket
   eng::Engine::AddSystem(window);
-  eng::Engine::AddSystem(&g_spent);
+  eng::Engine::AddSystem(&g_draw_spent);
   std::vector<double> drawn, logic;
   std::vector<long> allocations;
   drawn.reserve(kDrawnFrames);
@@ -225,15 +201,15 @@ int main() {
   allocations.reserve(kFrames);
 
   // With drawing.
-  g_spent.physics_ms = g_spent.draw_ms = 0;
-  g_spent.steps = 0;
+  g_physics_spent.physics_ms = g_draw_spent.draw_ms = 0;
+  g_physics_spent.steps = 0;
+  g_box2d_ms = 0;
   for (int i = 0; i < kDrawnFrames; ++i) {
     const auto t0 = Clock::now();
     eng::Engine::Frame();
     drawn.push_back(Ms(Clock::now() - t0));
   }
-  const double engine_draw_ms = g_spent.draw_ms / kDrawnFrames;
-  const double engine_physics_ms = g_spent.physics_ms / std::max(g_spent.steps, 1);
+  const double engine_draw_ms = g_draw_spent.draw_ms / kDrawnFrames;
 
   // Logic only: the window leaves the frame.
   eng::Engine::RemoveSystem(window);
@@ -249,13 +225,16 @@ int main() {
   const double speed =
       double(eng::Time::unscaledTime() - game_start) / (Ms(Clock::now() - logic_start) / 1000);
   eng::Engine::AddSystem(window);
+  // Physics over both kinds of frame; its floor is Box2D's own step of the same world.
+  const int steps = std::max(g_physics_spent.steps, 1);
+  const double engine_physics_us = 1000 * g_physics_spent.physics_ms / steps;
+  const double raw_physics_us = 1000 * g_box2d_ms / steps;
 
-  // The floors, on the state the game has now.
+  // The drawing floor, on the draw list of the frame the game draws now.
   g_recording = true;
   eng::Engine::Frame();
   g_recording = false;
   const double raw_draw_ms = RawDrawMsPerFrame(window->renderer());
-  const double raw_physics_ms = RawPhysicsMsPerStep();
   const bot::BotStats stats = bot::Stats();
   const long peak_kb = bot::PeakResidentKilobytes();
   eng::Engine::Shutdown();
@@ -275,8 +254,8 @@ int main() {
   Row("frame of bot play, logic only, p99", l.p99, "ms", "-", 0, true);
   Row("frame of bot play, with drawing, mean", d.mean, "ms", "-", 0, true);
   Row("frame of bot play, with drawing, p99", d.p99, "ms", "-", 0, true);
-  Row("physics step, engine", engine_physics_ms, "ms", "raw Box2D x 1.5",
-      raw_physics_ms * kFloorRatio, engine_physics_ms <= raw_physics_ms * kFloorRatio);
+  Row("physics step, engine", engine_physics_us, "us", "raw Box2D x 1.5",
+      raw_physics_us * kFloorRatio, engine_physics_us <= raw_physics_us * kFloorRatio);
   Row("drawing a frame, engine", engine_draw_ms, "ms", "raw SDL x 1.5", raw_draw_ms * kFloorRatio,
       engine_draw_ms <= raw_draw_ms * kFloorRatio);
   Row("heap allocations in a steady frame (median)", double(median_allocations), "", "target", 0,
@@ -286,8 +265,8 @@ int main() {
   Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
       speed >= kSpeedAnchor);
   std::printf(
-      "(raw floors: Box2D %.4f ms a step over the game's bodies; SDL %.3f ms a frame for "
+      "(raw floors: Box2D's own step of the game's world %.2f us; SDL %.3f ms a frame for "
       "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
-      raw_physics_ms, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
+      raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
   return 0;
 }

@@ -8,10 +8,10 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-1000}
 early=$(( rounds < 100 ? (rounds + 1) / 2 : 100 ))
-asan_dir=${FIELDSHOT_ASAN_DIR:-$root/build/asan}
+asan_dir=${FIELDSHOT_ASAN_DIR:-$root/build/asan-soak}
 release_dir=${FIELDSHOT_RELEASE_DIR:-$root/build/release}
 cd "$root"
-if [[ -z ${FIELDSHOT_ASAN_DIR:-} ]]; then cmake --preset asan >/dev/null; fi
+if [[ -z ${FIELDSHOT_ASAN_DIR:-} ]]; then cmake --preset asan-soak -DFIELDSHOT_TESTS=OFF >/dev/null; fi
 if [[ -z ${FIELDSHOT_RELEASE_DIR:-} ]]; then cmake --preset release >/dev/null; fi
 cmake --build "$asan_dir" --target fieldshot
 cmake --build "$release_dir" --target fieldshot

@@ -1,7 +1,9 @@
 // Components: behaviour attached to a scene object, called by the engine at fixed moments.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <type_traits>
 
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -61,6 +63,21 @@ class Component : public Object {
   virtual void OnTriggerStay2D(Collider2D&) {}
   virtual void OnTriggerExit2D(Collider2D&) {}
 
+  // Which of the six contact callbacks the component's class overrides, one bit each in the
+  // order above; the physics calls only those. All six until the class is known. Overrides
+  // are public, so that AddComponent can see them.
+  enum ContactCallback : uint8_t {
+    kCollisionEnter = 1,
+    kCollisionStay = 2,
+    kCollisionExit = 4,
+    kTriggerEnter = 8,
+    kTriggerStay = 16,
+    kTriggerExit = 32,
+  };
+  template <class T>
+  static constexpr uint8_t ContactCallbacksOf();
+  uint8_t contactCallbacks() const { return contact_callbacks_; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -74,7 +91,28 @@ class Component : public Object {
   bool started_ = false;
   bool on_enabled_ = false;  // OnEnable was called and OnDisable not yet
   bool destroyed_ = false;   // OnDestroy ran or is due at the end of the frame
+  uint8_t contact_callbacks_ = 0x3f;
 };
+
+// A member pointer names the class that declares the function it reaches: Component's own
+// unless T or a class between overrides it.
+template <class T>
+constexpr uint8_t Component::ContactCallbacksOf() {
+  uint8_t bits = 0;
+  if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), decltype(&Component::OnCollisionEnter2D)>)
+    bits |= kCollisionEnter;
+  if (!std::is_same_v<decltype(&T::OnCollisionStay2D), decltype(&Component::OnCollisionStay2D)>)
+    bits |= kCollisionStay;
+  if (!std::is_same_v<decltype(&T::OnCollisionExit2D), decltype(&Component::OnCollisionExit2D)>)
+    bits |= kCollisionExit;
+  if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>)
+    bits |= kTriggerEnter;
+  if (!std::is_same_v<decltype(&T::OnTriggerStay2D), decltype(&Component::OnTriggerStay2D)>)
+    bits |= kTriggerStay;
+  if (!std::is_same_v<decltype(&T::OnTriggerExit2D), decltype(&Component::OnTriggerExit2D)>)
+    bits |= kTriggerExit;
+  return bits;
+}
 
 }  // namespace eng
 

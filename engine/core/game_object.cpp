@@ -59,6 +59,7 @@ void GameObject::UpdateActiveInHierarchy(bool parent_active) {
 
 void GameObject::AttachComponent(Component* c) {
   c->game_object_ = this;
+  contact_callbacks_ |= c->contactCallbacks();
   components_.emplace_back(c);
   World::Register(c);
   if (active_in_hierarchy_) World::Activate(c);

@@ -1,6 +1,7 @@
 // Scene objects: name, tag, layer, active flags, a transform and components.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,8 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The contact callbacks its components override, all together (Component::contactCallbacks).
+  uint8_t contactCallbacks() const { return contact_callbacks_; }
 
   // An active object by name anywhere, or by path from a scene root ("a/b/c", "/a/b").
   static GameObject* Find(std::string_view name_or_path);
@@ -73,6 +76,7 @@ class GameObject final : public Object {
   bool active_in_hierarchy_ = true;
   bool destroying_ = false;
   bool deleting_ = false;
+  uint8_t contact_callbacks_ = 0;
   Scene* scene_ = nullptr;  // the scene of the root object; children follow their root
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -93,6 +97,7 @@ namespace eng {
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   auto* c = new T(std::forward<Args>(args)...);
+  c->contact_callbacks_ = Component::ContactCallbacksOf<T>();
   AttachComponent(c);
   return c;
 }

@@ -63,6 +63,7 @@ const Transform::Matrix& Transform::worldMatrix() const {
 
 void Transform::SetLocalPosition(Vec3 p) {
   if (!Finite(p) && Refuse(*this, "position")) return;
+  if (p == local_position_) return;  // nothing moves: children and colliders stay as they are
   local_position_ = p;
   dirty_ = false;  // force the walk: children may be clean
   MarkDirty();
@@ -70,6 +71,7 @@ void Transform::SetLocalPosition(Vec3 p) {
 
 void Transform::SetLocalRotation(float degrees) {
   if (!std::isfinite(degrees) && Refuse(*this, "rotation")) return;
+  if (degrees == local_rotation_) return;
   local_rotation_ = degrees;
   dirty_ = false;
   MarkDirty();
@@ -77,6 +79,7 @@ void Transform::SetLocalRotation(float degrees) {
 
 void Transform::SetLocalScale(Vec3 s) {
   if (!Finite(s) && Refuse(*this, "scale")) return;
+  if (s == local_scale_) return;
   local_scale_ = s;
   dirty_ = false;
   MarkDirty();
@@ -98,6 +101,18 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float degrees) {
   SetLocalRotation(parent_ ? degrees - parent_->rotation() : degrees);
+}
+
+void Transform::SetPositionAndRotation(Vec3 world, float degrees) {
+  if (!Finite(world) && Refuse(*this, "position")) return;
+  if (!std::isfinite(degrees) && Refuse(*this, "rotation")) return;
+  const Vec3 p = parent_ ? ApplyInverse(parent_->worldMatrix(), world) : world;
+  const float r = parent_ ? degrees - parent_->rotation() : degrees;
+  if (p == local_position_ && r == local_rotation_) return;
+  local_position_ = p;
+  local_rotation_ = r;
+  dirty_ = false;
+  MarkDirty();  // one walk over the children for both
 }
 
 Vec3 Transform::lossyScale() const {

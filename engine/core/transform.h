@@ -30,6 +30,7 @@ class Transform {
   void SetPosition(Vec3 world);
   float rotation() const;  // world degrees
   void SetRotation(float degrees);
+  void SetPositionAndRotation(Vec3 world, float degrees);
   Vec3 lossyScale() const;
   void Translate(Vec3 delta) { SetPosition(position() + delta); }
 

@@ -27,6 +27,14 @@ T* Live(ObjectId id) {
 
 }  // namespace
 
+uint8_t ContactEvents::CallbackOf(const Record& r) {
+  static constexpr uint8_t kCollision[] = {Component::kCollisionEnter, Component::kCollisionStay,
+                                           Component::kCollisionExit};
+  static constexpr uint8_t kTrigger[] = {Component::kTriggerEnter, Component::kTriggerStay,
+                                         Component::kTriggerExit};
+  return (r.trigger ? kTrigger : kCollision)[int(r.phase)];
+}
+
 ContactEvents::ContactEvents() {
   records_.reserve(256);
   begun_.reserve(64);
@@ -117,9 +125,13 @@ void ContactEvents::Deliver(const Record& r, int side) {
 
 void ContactEvents::DeliverToObject(ObjectId object_id, const Record& r, int side) {
   auto* object = Live<GameObject>(object_id);
-  if (!object || object->destroyed() || !object->activeInHierarchy()) return;
+  const uint8_t wanted = CallbackOf(r);
+  if (!object || !(object->contactCallbacks() & wanted) || object->destroyed() ||
+      !object->activeInHierarchy())
+    return;
   size_t first = receivers_.size();
-  for (auto& component : object->components()) receivers_.push_back(component->id());
+  for (auto& component : object->components())
+    if (component->contactCallbacks() & wanted) receivers_.push_back(component->id());
   size_t last = receivers_.size();
   for (size_t i = first; i < last; ++i) {
     auto* component = Live<Component>(receivers_[i]);

@@ -48,6 +48,8 @@ class ContactEvents final : public b2ContactListener, public b2ContactFilter {
   void Add(b2Contact* contact, Phase phase);
   void Deliver(const Record& r, int side);
   void DeliverToObject(ObjectId object, const Record& r, int side);
+  // The component callback a record is delivered to, as a Component::ContactCallback bit.
+  static uint8_t CallbackOf(const Record& r);
 
   std::vector<Record> records_;
   std::vector<b2Contact*> begun_;  // contacts that began in this step

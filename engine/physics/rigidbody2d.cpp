@@ -287,8 +287,7 @@ void Rigidbody2D::PullTransform() {
   written_position_ = FromB2(p);
   written_angle_ = angle;
   Transform& t = transform();
-  t.SetPosition({p.x, p.y, t.position().z});
-  t.SetRotation(angle * mathf::kRad2Deg);
+  t.SetPositionAndRotation({p.x, p.y, t.position().z}, angle * mathf::kRad2Deg);
   synced_position_ = t.position().xy();
   synced_rotation_ = t.rotation();
   seen_changes_ = t.changeCount();

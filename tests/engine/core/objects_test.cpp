@@ -151,6 +151,37 @@ TEST_F(Objects, TransformsComposeParentPlacement) {
   EXPECT_NEAR(child->transform().position().x, -4, 1e-4);  // local (0, 2) turned and doubled
 }
 
+TEST_F(Objects, OnlyARealMoveCountsAsAChange) {
+  auto* parent = eng::GameObject::Create("p");
+  parent->transform().SetLocalPosition({3, 1, 0});
+  parent->transform().SetLocalRotation(30);
+  parent->transform().SetLocalScale({2, 2, 1});
+  auto* child = eng::GameObject::Create("c", &parent->transform());
+  eng::Transform& t = child->transform();
+  t.SetLocalPosition({1, 2, 0});
+  const uint64_t before = t.changeCount();
+  t.position();  // a reader has seen this placement: the next move counts
+  // The same values again: neither the transform nor its children count a change.
+  parent->transform().SetLocalPosition({3, 1, 0});
+  parent->transform().SetLocalRotation(30);
+  parent->transform().SetLocalScale({2, 2, 1});
+  t.SetLocalPosition({1, 2, 0});
+  EXPECT_EQ(t.changeCount(), before);
+  parent->transform().SetLocalPosition({3, 1.5f, 0});
+  EXPECT_GT(t.changeCount(), before);
+
+  // Setting both at once places it as the two setters do, in one change.
+  auto* other = eng::GameObject::Create("o", &parent->transform());
+  other->transform().SetPosition({-4, 7, 0});
+  other->transform().SetRotation(75);
+  const uint64_t at = t.changeCount();
+  t.SetPositionAndRotation({-4, 7, 0}, 75);
+  EXPECT_EQ(t.changeCount(), at + 1);
+  EXPECT_NEAR(t.position().x, other->transform().position().x, 1e-5);
+  EXPECT_NEAR(t.position().y, other->transform().position().y, 1e-5);
+  EXPECT_NEAR(t.rotation(), 75, 1e-4);
+}
+
 TEST_F(Objects, SiblingOrderCanBeChanged) {
   auto* p = eng::GameObject::Create("p");
   auto* a = eng::GameObject::Create("a", &p->transform());

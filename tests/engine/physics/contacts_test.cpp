@@ -60,6 +60,32 @@ TEST_F(Contacts, EnterStayAndExitReachBothObjectsAfterTheStep) {
   EXPECT_EQ(ball_log->events.back().what, "exit");
 }
 
+// Hears one callback only; the physics passes it the others' records without a call.
+struct EnterOnly : eng::Component {
+  int enters = 0;
+  void OnTriggerEnter2D(eng::Collider2D&) override { ++enters; }
+};
+struct QuietRecorder : Recorder {};  // overrides nothing itself: inherits all six
+
+static_assert(eng::Component::ContactCallbacksOf<eng::Component>() == 0);
+static_assert(eng::Component::ContactCallbacksOf<EnterOnly>() == eng::Component::kTriggerEnter);
+static_assert(eng::Component::ContactCallbacksOf<QuietRecorder>() == 0x3f);
+
+TEST_F(Contacts, EachComponentHearsTheCallbacksItsClassOverrides) {
+  auto* ring = Box({0, 0}, {2, 2}, "Ring");
+  ring->GetComponent<eng::Collider2D>()->set_isTrigger(true);
+  auto* enter_only = ring->AddComponent<EnterOnly>();
+  auto* inherited = ring->AddComponent<QuietRecorder>();
+  eng::Physics2D::SetGravity({0, 0});
+  auto* ball = Ball({-3, 0}, 0.25f);
+  Body(ball)->set_velocity({5, 0});
+  Frames(100);
+  EXPECT_EQ(enter_only->enters, 1);
+  EXPECT_EQ(inherited->Count("trigger enter"), 1);
+  EXPECT_GT(inherited->Count("trigger stay"), 2);
+  EXPECT_EQ(inherited->Count("trigger exit"), 1);
+}
+
 TEST_F(Contacts, TheBodysObjectHearsItsChildrensContacts) {
   Ground();
   auto* root = eng::GameObject::Create("Target");
