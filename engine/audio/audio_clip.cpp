@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <utility>
 
@@ -49,8 +50,18 @@ AudioClipPtr AudioClip::Deferred(std::string_view name, std::function<AudioClipP
   return clip;
 }
 
+void AudioClip::Preload() const {
+  if (decode_ && !pending_.valid())
+    pending_ = std::async(std::launch::async, std::exchange(decode_, nullptr));
+}
+
+bool AudioClip::ready() const {
+  if (decode_) return false;
+  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 void AudioClip::Decode() const {
-  AudioClipPtr decoded = std::exchange(decode_, nullptr)();
+  AudioClipPtr decoded = pending_.valid() ? pending_.get() : std::exchange(decode_, nullptr)();
   if (!decoded) return;
   data_ = decoded->data_;
   frames_ = decoded->frames_;

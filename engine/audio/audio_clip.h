@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,10 @@ class AudioClip {
   ~AudioClip();
 
   const std::string& name() const { return name_; }
+  // Starts decoding a deferred clip on a thread of its own; its first use waits for the end.
+  void Preload() const;
+  // Nothing is left to decode, or the decoding begun by Preload has ended.
+  bool ready() const;
   float length() const;  // seconds
   int samples() const {  // sample frames per channel
     Ready();
@@ -53,12 +58,13 @@ class AudioClip {
   friend struct AudioClipBuffer;
   AudioClip() = default;
   void Ready() const {
-    if (decode_) Decode();
+    if (decode_ || pending_.valid()) Decode();
   }
   void Decode() const;
 
   std::string name_;
   mutable std::function<AudioClipPtr()> decode_;
+  mutable std::future<AudioClipPtr> pending_;  // a Preload's decoding
   mutable std::vector<int16_t> data_;
   mutable int frames_ = 0, frequency_ = 0, channels_ = 0;
   // The output's copy of the samples, made on first play; stale once the output reopens.

@@ -1,8 +1,6 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -28,31 +26,21 @@ bool ShelfPacker::Insert(int w, int h, int* x, int* y) {
 }
 
 AtlasPage::AtlasPage(int width, int height, bool shared)
-    : width_(width), height_(height), shared_(shared), packer_(width, height) {
-  // calloc leaves a large block to the system's zeroed pages: clearing it here would touch
-  // every page of it at once.
-  memory_ = std::calloc(size_t(width) * size_t(height), 4);
-  if (memory_)
-    pixels_ = SDL_CreateRGBSurfaceWithFormatFrom(memory_, width, height, 32, width * 4,
-                                                 SDL_PIXELFORMAT_RGBA32);
-}
+    : width_(width), height_(height), shared_(shared), packer_(width, height) {}
 
-AtlasPage::~AtlasPage() {
-  ReleaseTexture();
-  SDL_FreeSurface(pixels_);
-  std::free(memory_);
-}
+AtlasPage::~AtlasPage() { ReleaseTexture(); }
 
 void AtlasPage::ReleaseTexture() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   owner_ = nullptr;
   failed_ = false;
+  uploaded_ = 0;
 }
 
 SDL_Texture* AtlasPage::Texture(SDL_Renderer* renderer) {
-  if (texture_ && owner_ == renderer && dirty_.empty()) return texture_;
-  if (!pixels_ || failed_) return nullptr;
+  if (texture_ && owner_ == renderer && uploaded_ == images_.size()) return texture_;
+  if (failed_) return nullptr;
   if (owner_ != renderer) {
     ReleaseTexture();
     texture_ = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width_,
@@ -66,40 +54,41 @@ SDL_Texture* AtlasPage::Texture(SDL_Renderer* renderer) {
     owner_ = renderer;
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeLinear);
-    // Rows below the shelves hold nothing that is ever sampled.
-    int used = shared_ ? packer_.usedHeight() : height_;
-    dirty_.clear();
-    if (used > 0) dirty_.push_back({0, 0, width_, used});
   }
-  for (const SDL_Rect& r : dirty_) {
-    auto* first = static_cast<Uint8*>(pixels_->pixels) + r.y * pixels_->pitch + r.x * 4;
-    SDL_UpdateTexture(texture_, &r, first, pixels_->pitch);
-  }
-  dirty_.clear();
+  // Only the images and their borders are ever sampled: the rest of the texture is left as
+  // it was made.
+  for (; uploaded_ < images_.size(); ++uploaded_) Upload(images_[uploaded_]);
   return texture_;
 }
 
+// The image at (x + 1, y + 1), and its edge pixels repeated one pixel outwards so that
+// filtering at its edges does not bleed in the neighbours.
+void AtlasPage::Upload(const Image& image) {
+  const SDL_Surface* s = image.pixels.get();
+  const int w = s->w, h = s->h, x = image.x, y = image.y, pitch = s->pitch;
+  auto at = [s](int col, int row) {
+    return static_cast<const Uint8*>(s->pixels) + row * s->pitch + col * 4;
+  };
+  auto put = [this, pitch](SDL_Rect r, const Uint8* from) {
+    SDL_UpdateTexture(texture_, &r, from, pitch);
+  };
+  put({x + 1, y + 1, w, h}, at(0, 0));
+  put({x + 1, y, w, 1}, at(0, 0));
+  put({x + 1, y + h + 1, w, 1}, at(0, h - 1));
+  put({x, y + 1, 1, h}, at(0, 0));
+  put({x + w + 1, y + 1, 1, h}, at(w - 1, 0));
+  put({x, y, 1, 1}, at(0, 0));
+  put({x + w + 1, y, 1, 1}, at(w - 1, 0));
+  put({x, y + h + 1, 1, 1}, at(0, h - 1));
+  put({x + w + 1, y + h + 1, 1, 1}, at(w - 1, h - 1));
+}
+
 struct AtlasAccess {
-  // Copies `image` to (x, y) on the page, its edge pixels repeated one pixel outwards.
-  static void Blit(AtlasPage& page, const SDL_Surface* image, int x, int y) {
-    SDL_Surface* dst = page.pixels_;
-    int w = image->w, h = image->h;
-    auto row = [&](int src_y) {
-      return static_cast<const Uint8*>(image->pixels) + std::clamp(src_y, 0, h - 1) * image->pitch;
-    };
-    for (int dy = -1; dy <= h; ++dy) {
-      auto* out = static_cast<Uint8*>(dst->pixels) + (y + 1 + dy) * dst->pitch + x * 4;
-      const Uint8* in = row(dy);
-      std::memcpy(out, in, 4);
-      std::memcpy(out + 4, in, size_t(w) * 4);
-      std::memcpy(out + 4 + size_t(w) * 4, in + size_t(w - 1) * 4, 4);
-    }
-    // Each region goes up on its own: a union of far-apart ones would upload the page.
-    page.dirty_.push_back({x, y, w + 2, h + 2});
+  static void Keep(AtlasPage& page, SurfacePtr image, int x, int y) {
+    page.images_.push_back({std::move(image), x, y});
   }
-  static bool HasPixels(const AtlasPage& page) { return page.pixels_ != nullptr; }
   static bool Place(AtlasPage& page, int w, int h, int* x, int* y) {
-    return page.shared_ && page.pixels_ && page.packer_.Insert(w, h, x, y);
+    return page.shared_ && page.packer_.Insert(w, h, x, y);
   }
 };
 
@@ -118,9 +107,11 @@ State& S() {
 
 }  // namespace
 
-Placement Add(const SDL_Surface* rgba) {
+Placement Add(SurfacePtr rgba) {
+  if (!rgba || rgba->w <= 0 || rgba->h <= 0) return {};
   State& s = S();
-  int w = rgba->w + 2, h = rgba->h + 2;
+  const int image_w = rgba->w, image_h = rgba->h;
+  int w = image_w + 2, h = image_h + 2;
   int x = 0, y = 0;
   AtlasPage* page = nullptr;
   for (auto& p : s.pages)
@@ -133,16 +124,11 @@ Placement Add(const SDL_Surface* rgba) {
     s.pages.push_back(fits ? std::make_unique<AtlasPage>(s.page_size, s.page_size, true)
                            : std::make_unique<AtlasPage>(w, h, false));
     page = s.pages.back().get();
-    if (!AtlasAccess::HasPixels(*page)) {
-      log::Error(std::string("cannot make a sprite atlas page: ") + SDL_GetError());
-      s.pages.pop_back();
-      return {};
-    }
     x = y = 0;
     if (fits) AtlasAccess::Place(*page, w, h, &x, &y);
   }
-  AtlasAccess::Blit(*page, rgba, x, y);
-  return {page, {x + 1, y + 1, rgba->w, rgba->h}};
+  AtlasAccess::Keep(*page, std::move(rgba), x, y);
+  return {page, {x + 1, y + 1, image_w, image_h}};
 }
 
 void SetPageSize(int pixels) { S().page_size = std::max(pixels, 16); }

@@ -1,11 +1,13 @@
 // Sprite atlases: decoded images packed onto large pages, so that sprites of one page draw
-// in one batch. A page keeps its pixels and uploads them to a texture when first drawn; its
-// memory is taken as images land on it, so a page half full costs half a page.
+// in one batch. A page keeps the images placed on it and uploads each to its texture when
+// the page is next drawn, so a page costs its images and its texture.
 #pragma once
 
 #include <SDL.h>
 
 #include <vector>
+
+#include "engine/render/image_decoder.h"
 
 namespace eng {
 
@@ -40,15 +42,20 @@ class AtlasPage {
 
  private:
   friend struct AtlasAccess;
+  struct Image {
+    SurfacePtr pixels;
+    int x, y;  // the top left of its one-pixel border
+  };
+  void Upload(const Image& image);
+
   int width_, height_;
   bool shared_;  // false: a page made for one image too large for the shared pages
   ShelfPacker packer_;
-  void* memory_ = nullptr;  // zeroed pages from the system, touched only where drawn
-  SDL_Surface* pixels_ = nullptr;
+  std::vector<Image> images_;
+  size_t uploaded_ = 0;  // images_[0, uploaded_) are on the texture
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
-  std::vector<SDL_Rect> dirty_;  // regions not yet uploaded
-  bool failed_ = false;          // the texture could not be made: logged once
+  bool failed_ = false;  // the texture could not be made: logged once
 };
 
 namespace Atlas {
@@ -58,10 +65,10 @@ struct Placement {
   SDL_Rect rect{0, 0, 0, 0};  // the image's pixels on the page
 };
 
-// Copies an RGBA32 image onto the first shared page with room, inside a one-pixel border of
+// Places an RGBA32 image on the first shared page with room, inside a one-pixel border of
 // its own edge pixels (so filtering at the edges does not bleed in neighbours); an image
-// larger than a page gets a page of its own.
-Placement Add(const SDL_Surface* rgba);
+// larger than a page gets a page of its own. The page keeps the image.
+Placement Add(SurfacePtr rgba);
 
 void SetPageSize(int pixels);  // pages made from now on; 2048 by default
 int pageSize();

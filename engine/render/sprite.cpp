@@ -80,7 +80,7 @@ Atlas::Placement Checker() {
   State& s = S();
   if (!s.checker.page) {
     SurfacePtr checker = CheckerImage(kCheckerSize, 8);
-    if (checker) s.checker = Atlas::Add(checker.get());
+    if (checker) s.checker = Atlas::Add(std::move(checker));
   }
   return s.checker;
 }
@@ -138,7 +138,7 @@ const Sprite* Decode(std::string name, std::string_view bytes, bool svg,
     log::Error("cannot load the sprite " + std::string(what) + ": " + image.error);
     return MakePlaceholder(std::move(name), options);
   }
-  Atlas::Placement placed = Atlas::Add(image.pixels.get());
+  Atlas::Placement placed = Atlas::Add(std::move(image.pixels));
   SpriteOptions used = options;
   if (options.pivotFromSvgOrigin && image.svgOrigin) used.pivot = *image.svgOrigin;
   return Keep(std::make_unique<Sprite>(std::move(name), image.authoredSize, used, placed, false));
@@ -218,7 +218,7 @@ void Sprite::Place() const {
   SurfacePtr pixels = SpriteRasteriser::Take(*art_);
   art_.reset();
   if (pixels) {
-    SetPlacement(Atlas::Add(pixels.get()));
+    SetPlacement(Atlas::Add(std::move(pixels)));
     return;
   }
   log::Error("cannot load the sprite " + name_ + ": the SVG cannot be rasterised");

@@ -26,18 +26,22 @@ void MenuController::Init() {
     BestScoreTxt->text = label + ": " + std::to_string(best);
   }
   if (PlayerNameTxt) PlayerNameTxt->text = name;
-  // The intro plays once so that the theme can follow it. The theme is decoded in the next
-  // frame, while the cover still hides the menu, so that neither the first frame nor the
-  // theme's start stalls.
-  intro_ = AudioControllerBase::PlayMusic(Zastavka, 1, false);
-  StartRoutine([](eng::AudioClipPtr theme) -> eng::Routine {
-    co_await eng::NextFrame{};
-    if (theme) (void)theme->samples();
-  }(MainTheme));
+  // The intro plays once so that the theme can follow it. Both decode on threads of their own
+  // and the intro starts in the first frame it is ready, so that neither the menu's first
+  // frame nor the theme's start waits for a decoder.
+  if (Zastavka) Zastavka->Preload();
+  if (MainTheme) MainTheme->Preload();
+  intro_waiting_ = true;
+  intro_wait_ = StartRoutine([](MenuController* self) -> eng::Routine {
+    while (self->Zastavka && !self->Zastavka->ready()) co_await eng::NextFrame{};
+    self->intro_waiting_ = false;
+    self->intro_ = AudioControllerBase::PlayMusic(self->Zastavka, 1, false);
+  }(this));
   SoundTrigger = true;
 }
 
 bool MenuController::IntroPlaying() const {
+  if (intro_waiting_) return true;
   if (MenuSource) return MenuSource->isPlaying();
   return intro_ && intro_->IsPlaying();
 }
@@ -52,6 +56,8 @@ void MenuController::Process() {
 void MenuController::Release() {
   HideExitScreen();
   if (Controlls && ShootingBase::Current) ShootingBase::Current->TapControll = Controlls->isOn();
+  StopRoutine(intro_wait_);
+  intro_waiting_ = false;
   intro_.reset();
 }
 

@@ -44,4 +44,6 @@ class MenuController : public BaseController {
   bool IntroPlaying() const;
 
   Tesk::Audio::PlayingSoundPtr intro_;
+  bool intro_waiting_ = false;  // for its decoding to end
+  eng::RoutineHandle intro_wait_;
 };

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "audio_fixture.h"
 #include "engine/audio/audio_clips.h"
@@ -155,6 +158,32 @@ TEST(AudioClipTest, ADeferredClipDecodesOnceWhenFirstAskedAnything) {
   auto failed = eng::AudioClip::Deferred("failed", [] { return eng::AudioClipPtr(); });
   EXPECT_TRUE(failed->empty());
   EXPECT_EQ(failed->length(), 0);
+}
+
+TEST(AudioClipTest, APreloadedClipDecodesOnAnotherThreadAndItsFirstUseWaits) {
+  std::atomic<int> decoded = 0;
+  std::thread::id decoder;
+  std::promise<void> go;
+  std::shared_future<void> gate = go.get_future().share();
+  auto clip = eng::AudioClip::Deferred("intro", [&] {
+    gate.wait();
+    decoder = std::this_thread::get_id();
+    ++decoded;
+    return eng::AudioClip::Create("intro", std::vector<float>(4800, 0.5f), 1, 48000);
+  });
+  EXPECT_FALSE(clip->ready());
+  clip->Preload();
+  clip->Preload();  // once is enough
+  EXPECT_FALSE(clip->ready());
+  go.set_value();
+  EXPECT_EQ(clip->samples(), 4800);  // waits for the decoder
+  EXPECT_TRUE(clip->ready());
+  EXPECT_EQ(decoded, 1);
+  EXPECT_NE(decoder, std::this_thread::get_id());
+
+  auto at_once = eng::AudioClip::Create("beep", std::vector<float>(48, 0.f), 1, 48000);
+  at_once->Preload();
+  EXPECT_TRUE(at_once->ready());
 }
 
 TEST(AudioClipTest, ClipsFromSamplesInMemory) {

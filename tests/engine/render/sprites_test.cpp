@@ -1,7 +1,9 @@
 // Loading sprites, their atlas pages and batches, and placeholders for images that fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "engine/render/atlas.h"
@@ -139,6 +141,45 @@ TEST_F(SpritesTest, ASpriteAddedToAPageAlreadyDrawnShows) {
   EXPECT_THAT(PixelAt(120, 40), Rgb(0, 0, 255));
   EXPECT_THAT(PixelAt(50, 100), Rgb(255, 0, 0));
   EXPECT_EQ(eng::Atlas::pageCount(), 1);
+}
+
+// Each image lands inside a border of its own edge pixels, on a new texture and again on the
+// texture made after the old one was released.
+TEST_F(SpritesTest, AnImageGoesUpWithItsEdgesRepeatedAroundIt) {
+  constexpr int kW = 3, kH = 2;
+  eng::SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
+  ASSERT_TRUE(image);
+  auto colour = [](int x, int y) { return SDL_Color{Uint8(40 + 60 * x), Uint8(90 + 100 * y), 7, 255}; };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      SDL_Color c = colour(x, y);
+      std::memcpy(static_cast<Uint8*>(image->pixels) + y * image->pitch + x * 4, &c, 4);
+    }
+  eng::Atlas::Add(eng::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_RGBA32)));
+  const eng::Atlas::Placement placed = eng::Atlas::Add(std::move(image));
+  ASSERT_NE(placed.page, nullptr);
+  SDL_Renderer* renderer = window->renderer();
+  for (int pass = 0; pass < 2; ++pass) {
+    SDL_Texture* texture = placed.page->Texture(renderer);
+    ASSERT_NE(texture, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    const SDL_Rect from{placed.rect.x - 1, placed.rect.y - 1, kW + 2, kH + 2};
+    const SDL_Rect to{0, 0, kW + 2, kH + 2};
+    SDL_RenderCopy(renderer, texture, &from, &to);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<Uint8> pixels(size_t(to.w * to.h * 4));
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, pixels.data(), to.w * 4), 0);
+    for (int y = 0; y < to.h; ++y)
+      for (int x = 0; x < to.w; ++x) {
+        SDL_Color want = colour(std::clamp(x - 1, 0, kW - 1), std::clamp(y - 1, 0, kH - 1));
+        const Uint8* got = &pixels[size_t((y * to.w + x) * 4)];
+        EXPECT_EQ(got[0], want.r) << "pass " << pass << " at " << x << "," << y;
+        EXPECT_EQ(got[1], want.g) << "pass " << pass << " at " << x << "," << y;
+      }
+    eng::Atlas::ReleaseTextures();
+  }
 }
 
 TEST(ShelfPacker, PlacesWithoutOverlapUntilFull) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
 #include "engine/core/input.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "framework/audio/audio_controller_base.h"
 #include "framework/core/pause_manager.h"
 #include "game/shell/scenes.h"
 #include "game/shell/tween_init.h"
@@ -135,6 +142,48 @@ TEST_F(GameManagerTest, TheMenuLoadsTheStoredNumbersAndHandsOverTheControlMode) 
   manager->LayoutTransition(Scenes::Playground);  // no toggle set: the mode stays
   Settle();
   EXPECT_FALSE(shooting->TapControll);
+}
+
+TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
+  using Tesk::Audio::AudioControllerBase;
+  std::promise<void> go;
+  std::shared_future<void> decoded = go.get_future().share();
+  menu->Zastavka = eng::AudioClip::Deferred("intro", [decoded] {
+    decoded.wait();
+    return eng::AudioClip::Create("intro", std::vector<float>(4800, 0.1f), 1, 48000);
+  });
+  menu->MainTheme = eng::AudioClip::Create("theme", std::vector<float>(48000, 0.1f), 1, 48000);
+  Settle();
+  // The menu runs while the intro decodes; the theme waits for the intro.
+  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
+  EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("theme"));
+  go.set_value();
+  for (int i = 0; i < 1000 && !menu->Zastavka->ready(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Frames(1);
+  EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("intro"));
+  EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("theme"));
+  for (int i = 0; i < 100 && !AudioControllerBase::IsSoundPlaying("theme"); ++i) Frames(1);
+  EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("theme"));
+  EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
+}
+
+TEST_F(GameManagerTest, LeavingTheMenuBeforeTheIntroIsDecodedPlaysNoIntro) {
+  using Tesk::Audio::AudioControllerBase;
+  std::promise<void> go;
+  std::shared_future<void> decoded = go.get_future().share();
+  menu->Zastavka = eng::AudioClip::Deferred("intro", [decoded] {
+    decoded.wait();
+    return eng::AudioClip::Create("intro", std::vector<float>(4800, 0.1f), 1, 48000);
+  });
+  Settle();
+  manager->LayoutTransition(Scenes::Playground);
+  Settle();
+  go.set_value();
+  (void)menu->Zastavka->samples();
+  Frames(5);
+  EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
 }
 
 TEST_F(GameManagerTest, SpaceTakesAScreenshotNamedByTheLocalTime) {
