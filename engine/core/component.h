@@ -98,20 +98,15 @@ class Component : public Object {
 // unless T or a class between overrides it.
 template <class T>
 constexpr uint8_t Component::ContactCallbacksOf() {
-  uint8_t bits = 0;
-  if (!std::is_same_v<decltype(&T::OnCollisionEnter2D), decltype(&Component::OnCollisionEnter2D)>)
-    bits |= kCollisionEnter;
-  if (!std::is_same_v<decltype(&T::OnCollisionStay2D), decltype(&Component::OnCollisionStay2D)>)
-    bits |= kCollisionStay;
-  if (!std::is_same_v<decltype(&T::OnCollisionExit2D), decltype(&Component::OnCollisionExit2D)>)
-    bits |= kCollisionExit;
-  if (!std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>)
-    bits |= kTriggerEnter;
-  if (!std::is_same_v<decltype(&T::OnTriggerStay2D), decltype(&Component::OnTriggerStay2D)>)
-    bits |= kTriggerStay;
-  if (!std::is_same_v<decltype(&T::OnTriggerExit2D), decltype(&Component::OnTriggerExit2D)>)
-    bits |= kTriggerExit;
-  return bits;
+  auto bit = []<class Own, class Base>(Own, Base, uint8_t b) -> uint8_t {
+    return std::is_same_v<Own, Base> ? 0 : b;
+  };
+  return bit(&T::OnCollisionEnter2D, &Component::OnCollisionEnter2D, kCollisionEnter) |
+         bit(&T::OnCollisionStay2D, &Component::OnCollisionStay2D, kCollisionStay) |
+         bit(&T::OnCollisionExit2D, &Component::OnCollisionExit2D, kCollisionExit) |
+         bit(&T::OnTriggerEnter2D, &Component::OnTriggerEnter2D, kTriggerEnter) |
+         bit(&T::OnTriggerStay2D, &Component::OnTriggerStay2D, kTriggerStay) |
+         bit(&T::OnTriggerExit2D, &Component::OnTriggerExit2D, kTriggerExit);
 }
 
 }  // namespace eng

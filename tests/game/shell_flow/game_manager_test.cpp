@@ -144,14 +144,18 @@ TEST_F(GameManagerTest, TheMenuLoadsTheStoredNumbersAndHandsOverTheControlMode) 
   EXPECT_FALSE(shooting->TapControll);
 }
 
-TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
-  using Tesk::Audio::AudioControllerBase;
-  std::promise<void> go;
-  std::shared_future<void> decoded = go.get_future().share();
-  menu->Zastavka = eng::AudioClip::Deferred("intro", [decoded] {
+// A 0.1 s intro whose decoding ends when `go` is set.
+eng::AudioClipPtr IntroDecodedWhen(std::promise<void>& go) {
+  return eng::AudioClip::Deferred("intro", [decoded = go.get_future().share()] {
     decoded.wait();
     return eng::AudioClip::Create("intro", std::vector<float>(4800, 0.1f), 1, 48000);
   });
+}
+
+TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
+  using Tesk::Audio::AudioControllerBase;
+  std::promise<void> go;
+  menu->Zastavka = IntroDecodedWhen(go);
   menu->MainTheme = eng::AudioClip::Create("theme", std::vector<float>(48000, 0.1f), 1, 48000);
   Settle();
   // The menu runs while the intro decodes; the theme waits for the intro.
@@ -172,11 +176,7 @@ TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
 TEST_F(GameManagerTest, LeavingTheMenuBeforeTheIntroIsDecodedPlaysNoIntro) {
   using Tesk::Audio::AudioControllerBase;
   std::promise<void> go;
-  std::shared_future<void> decoded = go.get_future().share();
-  menu->Zastavka = eng::AudioClip::Deferred("intro", [decoded] {
-    decoded.wait();
-    return eng::AudioClip::Create("intro", std::vector<float>(4800, 0.1f), 1, 48000);
-  });
+  menu->Zastavka = IntroDecodedWhen(go);
   Settle();
   manager->LayoutTransition(Scenes::Playground);
   Settle();
