@@ -8,12 +8,17 @@
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/game_scene.h"
@@ -37,6 +42,7 @@ constexpr int kWarmFrames = 1500;  // into the first round, past the menu and th
 constexpr int kFrames = 3000;      // measured frames of each kind (a fifth of it drawn)
 constexpr int kDrawnFrames = kFrames / 5;
 constexpr double kFloorRatio = 1.5, kStartAnchorMs = 200, kSpeedAnchor = 200;
+constexpr int kStartRuns = 9;  // fresh processes timed for the start-up figure
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -150,10 +156,13 @@ void Row(const char* figure, double value, const char* unit, const char* against
               anchor, ok ? "ok" : "MISS");
 }
 
-}  // namespace
+// Each process of the benchmark stores under a folder of its own.
+std::filesystem::path DataDir(pid_t pid) {
+  return std::filesystem::temp_directory_path() / ("fieldshot-game-bench-" + std::to_string(pid));
+}
 
-int main() {
-  const auto start = Clock::now();
+// As the program starts: the same steps as its main(), up to the first drawn menu frame.
+bool StartGame() {
   eng::log::SetConsole(false);
   eng::EngineOptions o;
   o.headless = true;
@@ -164,18 +173,63 @@ int main() {
   o.open_log_file = false;
   o.clock = eng::Clock::Parse("2026-06-01T12:00");
   o.start_scene = app::kGameSceneName;
-  o.data_dir = (std::filesystem::temp_directory_path() / "fieldshot-game-bench").string();
+  o.data_dir = DataDir(getpid()).string();
   std::filesystem::remove_all(o.data_dir);
-  // As the program starts: the same steps as its main().
-  if (app::StartProgram(o, "bench", [] { eng::Engine::AddSystem(&g_draw_start); })) return 1;
-  eng::Window* window = eng::Window::Get();
-  if (!window) return 1;
+  if (app::StartProgram(o, "bench", [] { eng::Engine::AddSystem(&g_draw_start); })) return false;
+  if (!eng::Window::Get()) return false;
   bot::BotOptions bot_options;
   bot_options.enabled = true;
   bot::StartBot(bot_options);
   eng::Engine::Boot();
   while (!InMenu() && eng::Time::frameCount() < 1000) eng::Engine::Frame();
-  const double start_ms = Ms(Clock::now() - start);
+  return InMenu();
+}
+
+// Start-up in a fresh process of this benchmark, in wall-clock milliseconds from its spawn to
+// the byte it writes after its first drawn menu frame; negative when it fails.
+double StartInFreshProcess() {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  char self[] = "/proc/self/exe", flag[] = "--start-only";
+  char* argv[] = {self, flag, nullptr};
+  const auto t0 = Clock::now();
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  double ms = -1;
+  char byte = 0;
+  if (spawned == 0 && read(out[0], &byte, 1) == 1 && byte == '1') ms = Ms(Clock::now() - t0);
+  close(out[0]);
+  if (spawned == 0) {
+    waitpid(pid, nullptr, 0);
+    std::filesystem::remove_all(DataDir(pid));
+  }
+  return ms;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--start-only") {
+    const bool ok = StartGame();
+    if (ok) (void)!write(STDOUT_FILENO, "1", 1);
+    eng::Engine::Shutdown();
+    return ok ? 0 : 1;
+  }
+  // Start-up, each time in a fresh process: the median and the spread of kStartRuns.
+  std::vector<double> starts;
+  for (int i = 0; i < kStartRuns; ++i)
+    if (double ms = StartInFreshProcess(); ms >= 0) starts.push_back(ms);
+  if (starts.empty()) return 1;
+  std::sort(starts.begin(), starts.end());
+  const double start_ms = starts[starts.size() / 2];
+  if (!StartGame()) return 1;
+  eng::Window* window = eng::Window::Get();
   // The physics world alone between its two timers; drawing between the first and the last.
   auto& physics = eng::physics_internal::PhysicsWorld::Get();
   eng::Engine::RemoveSystem(&physics);
@@ -238,6 +292,7 @@ int main() {
   const bot::BotStats stats = bot::Stats();
   const long peak_kb = bot::PeakResidentKilobytes();
   eng::Engine::Shutdown();
+  std::filesystem::remove_all(DataDir(getpid()));
 
   const Figures d = Summary(drawn), l = Summary(logic);
   // Steady frames are the frames of aiming and flight; a shot's start and end spawn objects.
@@ -248,7 +303,7 @@ int main() {
   std::printf("| %-44s | %-16s | %-33s | %-4s |\n", "figure", "value", "floor or anchor", "");
   std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
               std::string(35, '-').c_str(), std::string(6, '-').c_str());
-  Row("start to first drawn menu frame", start_ms, "ms", "target under", kStartAnchorMs,
+  Row("start to first drawn menu frame (median)", start_ms, "ms", "target under", kStartAnchorMs,
       start_ms < kStartAnchorMs);
   Row("frame of bot play, logic only, mean", l.mean, "ms", "-", 0, true);
   Row("frame of bot play, logic only, p99", l.p99, "ms", "-", 0, true);
@@ -265,8 +320,9 @@ int main() {
   Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
       speed >= kSpeedAnchor);
   std::printf(
+      "(start to the first drawn menu frame in %d fresh processes, from spawn: %.1f to %.1f ms)\n"
       "(raw floors: Box2D's own step of the game's world %.2f us; SDL %.3f ms a frame for "
       "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
-      raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
+      int(starts.size()), starts.front(), starts.back(), raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
   return 0;
 }
