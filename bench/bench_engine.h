@@ -2,7 +2,12 @@
 // folder, quiet logs and one empty active scene.
 #pragma once
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,5 +34,18 @@ inline void StartEngine(const eng::EngineOptions& options = Options()) {
   eng::Engine::Init(options);
   eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
 }
+
+// The console table, keeping each benchmark's seconds per iteration by its name (with its
+// arguments: "Step/cold:1/manual_time"), to print against a floor after the table.
+class SecondsReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> seconds;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
 
 }  // namespace bench

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -24,9 +23,7 @@
 #include "app/game_scene.h"
 #include "app/program.h"
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/window.h"

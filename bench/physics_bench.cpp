@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -114,24 +113,12 @@ void ShotStep(benchmark::State& state) {
 }
 BENCHMARK(ShotStep)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to print against the floor after the table.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext("floor", "ShotStep under 20 us a step");
   benchmark::Initialize(&argc, argv);
-  Reporter reporter;
+  bench::SecondsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   auto step = reporter.seconds.find("ShotStep");

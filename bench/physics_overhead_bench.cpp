@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -201,24 +200,12 @@ BENCHMARK(EngineStep)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawStep)->ArgName("cold")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to print against the floor after the table.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext("floor", "EngineStep at most 1.5 x RawStep, hot and cold");
   benchmark::Initialize(&argc, argv);
-  Reporter reporter;
+  bench::SecondsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   bool ok = true;

@@ -32,7 +32,8 @@ void MenuController::Init() {
   if (Zastavka) Zastavka->Preload();
   if (MainTheme) MainTheme->Preload();
   intro_waiting_ = true;
-  intro_wait_ = StartRoutine([](MenuController* self) -> eng::Routine {
+  // The routine ends with the menu: leaving it deactivates the layout.
+  StartRoutine([](MenuController* self) -> eng::Routine {
     while (self->Zastavka && !self->Zastavka->ready()) co_await eng::NextFrame{};
     self->intro_waiting_ = false;
     self->intro_ = AudioControllerBase::PlayMusic(self->Zastavka, 1, false);
@@ -56,7 +57,6 @@ void MenuController::Process() {
 void MenuController::Release() {
   HideExitScreen();
   if (Controlls && ShootingBase::Current) ShootingBase::Current->TapControll = Controlls->isOn();
-  StopRoutine(intro_wait_);
   intro_waiting_ = false;
   intro_.reset();
 }

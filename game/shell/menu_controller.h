@@ -45,5 +45,4 @@ class MenuController : public BaseController {
 
   Tesk::Audio::PlayingSoundPtr intro_;
   bool intro_waiting_ = false;  // for its decoding to end
-  eng::RoutineHandle intro_wait_;
 };

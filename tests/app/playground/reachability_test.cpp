@@ -173,6 +173,40 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
     return pc->HittedBanka;
   }
 
+  // The extremes every test flies: targets stand at right - r for r in [1.5, right - 1]; posts
+  // are drawn between 0.3 and 1.5 and lowered to two thirds after each miss, twice at most in
+  // a three-ball round; the wind at both ends and still.
+  struct Case {
+    float x, k, wind;
+  };
+  std::vector<Case> Extremes() const {
+    std::vector<Case> cases;
+    for (float x : {1.0f, GetScreen::right() - 1.5f})
+      for (float k : {0.3f * 4 / 9, 0.3f, 1.5f})
+        for (float wind : {-pc->MaxWindForce, 0.f, pc->MaxWindForce}) cases.push_back({x, k, wind});
+    return cases;
+  }
+  void Stage(const Case& c) { Stage(c.x, c.k, c.wind); }
+
+  // From a hit at `at`, widens one `step` at a time each way while `hits` still hits, within
+  // [lo, hi]: the window of the input that hits, staged afresh after every flight.
+  template <class Hits>
+  std::pair<float, float> HitWindow(const Case& c, float at, float step, float lo, float hi,
+                                    Hits hits) {
+    float low = at, high = at;
+    while (low - step >= lo && hits(low - step)) {
+      low -= step;
+      Stage(c);
+    }
+    Stage(c);
+    while (high + step <= hi && hits(high + step)) {
+      high += step;
+      Stage(c);
+    }
+    Stage(c);
+    return {low, high};
+  }
+
   PlaygroundController* pg = nullptr;
   PlayerController* pc = nullptr;
   eng::Bounds2D kick_area;
@@ -180,111 +214,80 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
 
 TEST_P(ReachabilityTest, EveryExtremeTargetCanBeHitInAnyWind) {
   const bool report = std::getenv("FIELDSHOT_REACH_REPORT") != nullptr;
-  const float right = GetScreen::right();
   const float pixels_per_unit = float(height) / (2 * GetScreen::top());
-  // Targets stand at right - r for r in [1.5, right - 1]; posts are drawn between 0.3 and 1.5
-  // and lowered to two thirds after each miss, twice at most in a three-ball round.
-  const float xs[] = {1.0f, right - 1.5f};
-  const float ks[] = {0.3f * 4 / 9, 0.3f, 1.5f};
-  const float max_wind = pc->MaxWindForce;
-  for (float x : xs)
-    for (float k : ks)
-      for (float wind : {-max_wind, 0.f, max_wind}) {
-        Stage(x, k, wind);
-        if (HasFatalFailure()) return;
-        std::optional<Aim> hit;
-        float scale_hit = 1;
-        for (const Aim& aim : Aims(wind)) {
-          // The paper flight ignores the first moments without wind and the ball's size.
-          for (float scale : {1.f, 0.99f, 1.01f, 0.98f, 1.02f, 0.97f, 1.03f, 0.96f, 1.04f}) {
-            if (aim.drag.Length() * scale > pc->MaxDistance) continue;
-            const bool ok = Fly(aim.drag * scale);
-            Stage(x, k, wind);
-            if (ok) {
-              hit = aim;
-              scale_hit = scale;
-              break;
-            }
-          }
-          if (hit) break;
+  for (const Case& c : Extremes()) {
+    const auto [x, k, wind] = c;
+    Stage(c);
+    if (HasFatalFailure()) return;
+    std::optional<Aim> hit;
+    float scale_hit = 1;
+    for (const Aim& aim : Aims(wind)) {
+      // The paper flight ignores the first moments without wind and the ball's size.
+      for (float scale : {1.f, 0.99f, 1.01f, 0.98f, 1.02f, 0.97f, 1.03f, 0.96f, 1.04f}) {
+        if (aim.drag.Length() * scale > pc->MaxDistance) continue;
+        const bool ok = Fly(aim.drag * scale);
+        Stage(c);
+        if (ok) {
+          hit = aim;
+          scale_hit = scale;
+          break;
         }
-        ASSERT_TRUE(hit) << "no drag hits the target at x " << x << ", scale " << k << ", wind "
-                         << wind;
-        const float length = hit->drag.Length() * scale_hit;
-        std::printf(
-            "reach %dx%d target x %5.2f post %4.2f wind %+4.1f: %2.0f deg, drag %5.1f px"
-            " (%3.0f%% of the longest)",
-            width, height, x, k, wind, hit->angle_deg, length * pixels_per_unit,
-            100 * length / pc->MaxDistance);
-        if (report) {
-          // Widen from the hit one pixel of drag at a time until a shot misses.
-          const eng::Vec2 dir = hit->drag / hit->drag.Length();
-          const float step = 1 / pixels_per_unit;
-          float low = length, high = length;
-          while (low - step > 0 && Fly(dir * (low - step))) {
-            low -= step;
-            Stage(x, k, wind);
-          }
-          Stage(x, k, wind);
-          while (high + step <= pc->MaxDistance && Fly(dir * (high + step))) {
-            high += step;
-            Stage(x, k, wind);
-          }
-          Stage(x, k, wind);
-          std::printf(", hits from %5.1f to %5.1f px", low * pixels_per_unit,
-                      high * pixels_per_unit);
-        }
-        std::printf("\n");
       }
+      if (hit) break;
+    }
+    ASSERT_TRUE(hit) << "no drag hits the target at x " << x << ", scale " << k << ", wind "
+                     << wind;
+    const float length = hit->drag.Length() * scale_hit;
+    std::printf(
+        "reach %dx%d target x %5.2f post %4.2f wind %+4.1f: %2.0f deg, drag %5.1f px"
+        " (%3.0f%% of the longest)",
+        width, height, x, k, wind, hit->angle_deg, length * pixels_per_unit,
+        100 * length / pc->MaxDistance);
+    if (report) {
+      // Widen from the hit one pixel of drag at a time until a shot misses.
+      const eng::Vec2 dir = hit->drag / hit->drag.Length();
+      const float step = 1 / pixels_per_unit;
+      auto [low, high] =
+          HitWindow(c, length, step, 1e-6f, pc->MaxDistance, [&](float d) { return Fly(dir * d); });
+      std::printf(", hits from %5.1f to %5.1f px", low * pixels_per_unit, high * pixels_per_unit);
+    }
+    std::printf("\n");
+  }
 }
 
 TEST_P(ReachabilityTest, EveryExtremeTargetCanBeHitWithTapControlInAnyWind) {
   const bool report = std::getenv("FIELDSHOT_REACH_REPORT") != nullptr;
-  const float right = GetScreen::right();
-  const float xs[] = {1.0f, right - 1.5f};
-  const float ks[] = {0.3f * 4 / 9, 0.3f, 1.5f};
-  const float max_wind = pc->MaxWindForce;
-  for (float x : xs)
-    for (float k : ks)
-      for (float wind : {-max_wind, 0.f, max_wind}) {
-        Stage(x, k, wind);
-        if (HasFatalFailure()) return;
-        std::optional<float> hit;
-        for (float root : TapAngles(wind)) {
-          // The paper flight ignores the ball's size and the board in its way.
-          for (int i = 0; i <= 24; ++i) {
-            const float d = (i % 2 ? -0.25f : 0.25f) * float((i + 1) / 2);
-            const bool ok = FlyTap(root + d);
-            Stage(x, k, wind);
-            if (ok) {
-              hit = root + d;
-              break;
-            }
-          }
-          if (hit) break;
+  for (const Case& c : Extremes()) {
+    const auto [x, k, wind] = c;
+    Stage(c);
+    if (HasFatalFailure()) return;
+    std::optional<float> hit;
+    for (float root : TapAngles(wind)) {
+      // The paper flight ignores the ball's size and the board in its way.
+      for (int i = 0; i <= 24; ++i) {
+        const float d = (i % 2 ? -0.25f : 0.25f) * float((i + 1) / 2);
+        const bool ok = FlyTap(root + d);
+        Stage(c);
+        if (ok) {
+          hit = root + d;
+          break;
         }
-        ASSERT_TRUE(hit) << "no held angle hits the target at x " << x << ", scale " << k
-                         << ", wind " << wind;
-        std::printf("tap %dx%d target x %5.2f post %4.2f wind %+4.1f: held to %4.1f deg", width,
-                    height, x, k, wind, *hit);
-        if (report) {
-          // Widen from the hit a quarter of a degree at a time until a shot misses.
-          float low = *hit, high = *hit;
-          while (low > 0.25f && FlyTap(low - 0.25f)) {
-            low -= 0.25f;
-            Stage(x, k, wind);
-          }
-          Stage(x, k, wind);
-          while (high < 89.75f && FlyTap(high + 0.25f)) {
-            high += 0.25f;
-            Stage(x, k, wind);
-          }
-          Stage(x, k, wind);
-          std::printf(", hits from %4.1f to %4.1f deg, a release within %3.0f ms", low, high,
-                      1000 * (high - low + 0.25f) / pc->GainSpeed);
-        }
-        std::printf("\n");
       }
+      if (hit) break;
+    }
+    ASSERT_TRUE(hit) << "no held angle hits the target at x " << x << ", scale " << k << ", wind "
+                     << wind;
+    std::printf("tap %dx%d target x %5.2f post %4.2f wind %+4.1f: held to %4.1f deg", width, height,
+                x, k, wind, *hit);
+    if (report) {
+      // Widen from the hit a quarter of a degree at a time until a shot misses.
+      auto [low, high] =
+          HitWindow(c, *hit, 0.25f, 1e-6f, 89.99f, [&](float angle) { return FlyTap(angle); });
+      std::printf(", hits from %4.1f to %4.1f deg, a release within %3.0f ms", low, high,
+                  1000 * (high - low + 0.25f) / pc->GainSpeed);
+    }
+    std::printf("\n");
+  }
 }
 
 // A 16:9 phone, and a wide 19.5:9 phone whose farthest targets stand farthest away.
