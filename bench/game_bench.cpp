@@ -25,10 +25,10 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/physics/physics_world.h"
+#include "physics_world.h"
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
-#include "game/bot/resident_memory.h"
+#include "resident_memory.h"
 #include "game/shell/game_manager.h"
 #include "support/alloc_counter.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/text/glyph_atlas.h"
+#include "glyph_atlas.h"
 #include "engine/text/text_block.h"
 #include "support/alloc_counter.h"
 

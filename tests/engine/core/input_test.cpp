@@ -4,7 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
-#include "engine/core/input_script.h"
+#include "input_script.h"
 #include "support/engine_fixture.h"
 
 namespace {

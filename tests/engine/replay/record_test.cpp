@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/input.h"
-#include "engine/core/input_recorder.h"
-#include "engine/core/input_script.h"
+#include "input_recorder.h"
+#include "input_script.h"
 #include "support/engine_fixture.h"
 
 namespace {

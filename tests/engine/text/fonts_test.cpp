@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/text/font_face.h"
+#include "font_face.h"
 #include "text_fixture.h"
 
 namespace {

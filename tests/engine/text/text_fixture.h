@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/text/glyph_atlas.h"
+#include "glyph_atlas.h"
 #include "engine/text/text_block.h"
 #include "engine/text/text_layout.h"
 

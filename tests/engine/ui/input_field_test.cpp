@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/ui/text.h"
-#include "engine/ui/text_input.h"
+#include "text_input.h"
 #include "ui_fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "framework/audio/audio_controller_base.h"
-#include "framework/audio/audio_stream.h"
+#include "audio_stream.h"
 #include "framework/audio/sound_table.h"
 #include "framework/audio/vibration.h"
 #include "framework/services/ads_interop.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio_test_fixture.h"
-#include "framework/audio/audio_stream.h"
+#include "audio_stream.h"
 #include "framework/core/scene_loading_state.h"
 
 namespace {

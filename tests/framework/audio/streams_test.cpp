@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "audio_test_fixture.h"
-#include "framework/audio/audio_stream.h"
+#include "audio_stream.h"
 
 namespace {
 

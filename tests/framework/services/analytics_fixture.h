@@ -12,7 +12,7 @@
 #include "framework/services/analytics_engine_log.h"
 #include "framework/services/analytics_manager.h"
 #include "framework/services/engine_analytics.h"
-#include "framework/services/event_lines_file.h"
+#include "event_lines_file.h"
 #include "support/engine_fixture.h"
 
 namespace test {

@@ -1,6 +1,6 @@
 // The bot's aim: a kick with the drag it gives, stepped by the engine's own physics, passes
 // through the point aimed at, wind or no wind.
-#include "game/bot/aim.h"
+#include "aim.h"
 
 #include <gtest/gtest.h>
 

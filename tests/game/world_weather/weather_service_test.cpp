@@ -1,4 +1,4 @@
-#include "game/world/weather_service.h"
+#include "weather_service.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
-#include "game/world/weather_dump.h"
+#include "weather_dump.h"
 #include "loopback.h"
 #include "nlohmann/json.hpp"
 #include "weather_fixture.h"

@@ -1,0 +1,178 @@
+// The playground's panels: the sliding pause-button strip with the pause dimmer and caption,
+// the win screen with its counting numbers and buttons, the rate-me panel, and the rain
+// effects of a bonus ball.
+#include <string>
+
+#include "app/effects.h"
+#include "app/game_scene.h"
+#include "playground_parts.h"
+#include "playground_rate_me_button.h"
+#include "ui_build.h"
+#include "engine/core/game_object.h"
+#include "engine/physics/box_collider2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/gameplay/animations_text.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/playground_controller.h"
+#include "game/gameplay/win_screen_panel.h"
+
+namespace app::playground {
+namespace {
+
+using B = ButtonController::Button;
+constexpr int kUiLayer = GameSceneLayers::kUi;
+constexpr float kWinScreenHiddenY = 12;  // world units above the view, where Release puts it
+
+eng::Camera& GuiCamera(PlaygroundParts& p) {
+  if (eng::GameObject* cam = eng::GameObject::Find("GUI Camera"))
+    if (auto* c = cam->GetComponent<eng::Camera>()) return *c;
+  return *p.camera;
+}
+
+// A world-space canvas for texts that ride on a world panel: its origin on the panel's.
+eng::RectTransform* PanelCanvas(const char* name, eng::GameObject* panel, PlaygroundParts& p) {
+  eng::RectTransform* canvas = ui::CameraCanvas(name, &panel->transform(), GuiCamera(p));
+  canvas->transform().SetLocalPosition({0, 0, 0});
+  return canvas;
+}
+
+// A full-view dimmer on the interface layer, transparent and hidden until used.
+eng::SpriteRenderer* Dimmer(const char* name, PlaygroundParts& p, int order) {
+  auto* go = eng::GameObject::Create(name, &p.root->transform());
+  go->set_layer(kUiLayer);
+  go->transform().SetLocalScale({400, 100, 1});
+  auto* sr = go->AddComponent<eng::SpriteRenderer>();
+  eng::SpriteOptions centred;
+  centred.pivotFromSvgOrigin = false;
+  sr->sprite = eng::Sprites::Load("art/ui/panels/dimmer.svg", centred);
+  sr->color = {0.08f, 0.06f, 0.12f, 0};
+  sr->set_sortingLayerName("UI");
+  sr->sortingOrder = order;
+  go->SetActive(false);
+  return sr;
+}
+
+eng::Text* PanelText(const char* name, eng::Transform* canvas, eng::Vec2 at, eng::Vec2 size,
+                     std::string_view key, int font, eng::Color color, bool localized) {
+  auto* rt = ui::Place(name, canvas, {0.5f, 0.5f}, at, size);
+  eng::Text* t = localized ? ui::AddLocalizedText(rt, key, font, color)
+                           : ui::AddText(rt, std::string(key), font, color);
+  ui::AddOutline(t, 4);
+  t->verticalOverflow = eng::VerticalWrap::Overflow;
+  return t;
+}
+
+// The strip at the top left: pause at its right end shows alone; opened, the menu, restart
+// and sound buttons slide out beside it. Its buttons are world buttons riding the canvas.
+void BuildPauseStrip(PlaygroundParts& p) {
+  PlaygroundController& pg = *p.playground;
+  eng::RectTransform* canvas = ui::CameraCanvas("Pause canvas", &p.root->transform(), GuiCamera(p));
+  auto* strip = ui::Place("Pause buttons", &canvas->transform(), {0, 1}, {-476, -20}, {640, 160});
+  pg.PauseBuffer = strip;
+  pg.pause_closed = {-476, -20};
+  pg.pause_opened = {20, -20};
+  // The buttons keep their world size under the canvas's scale.
+  const float scale = ui::kUiArtScale / canvas->transform().localScale().x;
+  auto place = [scale](ButtonController* b, float x) {
+    b->transform().SetLocalPosition({x, -80, 0});
+    b->transform().SetLocalScale({scale, scale, 1});
+  };
+  place(ui::WorldButton("Menu", &strip->transform(), B::Menu, "menu", {}, kUiLayer, "UI", 30), 80);
+  place(ui::WorldButton("Restart", &strip->transform(), B::Restart, "restart", {}, kUiLayer, "UI",
+                        30),
+        240);
+  place(ui::WorldRadioButton("Sounds", &strip->transform(), B::Sounds, "sound_on", "sound_off", {},
+                             kUiLayer, "UI", 30),
+        400);
+  place(ui::WorldButton("Pause", &strip->transform(), B::Pause, "pause", {}, kUiLayer, "UI", 30),
+        560);
+
+  pg.PauseFade = Dimmer("Pause dimmer", p, 10)->gameObject();
+  auto* caption =
+      ui::WorldSprite("Pause caption", &p.root->transform(), "art/ui/buttons/button_pause_up.svg",
+                      {0, 0.4f, 0}, "UI", 11, 2.4f * ui::kUiArtScale);
+  caption->gameObject()->set_layer(kUiLayer);
+  caption->material = eng::Material::Create("Pause caption", {1, 1, 1, 0});
+  pg.pause_text = caption;
+}
+
+void BuildWinScreen(PlaygroundParts& p) {
+  PlaygroundController& pg = *p.playground;
+  pg.FadeWinScreen = Dimmer("Win dimmer", p, 40);
+
+  auto* win = eng::GameObject::Create("Win screen", &p.root->transform());
+  win->transform().SetPosition({0, kWinScreenHiddenY, 0});
+  win->AddComponent<WinScreenPanel>();
+  pg.WinScreen = win;
+  constexpr float kPanel = 0.78f;  // of the art's canvas size
+  auto* panel = ui::WorldSprite("Panel", &win->transform(), "art/ui/panels/panel_win.svg",
+                                {0, 0.3f, 0}, "UI", 41, kPanel * ui::kUiArtScale);
+  panel->gameObject()->set_layer(kUiLayer);
+
+  eng::RectTransform* canvas = PanelCanvas("Win texts", win, p);
+  const float row = 90 * kPanel;  // the panel's two rows, 30..150 above and below its middle
+  const eng::Color cream{1, 0.96f, 0.84f, 1}, gold{1.f, 0.82f, 0.25f, 1};
+  PanelText("Title", &canvas->transform(), {0, 300}, {700, 90}, "round_over", 64,
+            eng::Color::White(), true);
+  PanelText("Score label", &canvas->transform(), {-150, 32 + row}, {380, 80}, "your_score", 44,
+            cream, true);
+  eng::Text* score = PanelText("Win score", &canvas->transform(), {190, 32 + row}, {260, 100}, "0",
+                               80, eng::Color::White(), false);
+  PanelText("Coins label", &canvas->transform(), {-150, 32 - row}, {380, 80}, "coins_earned", 44,
+            cream, true);
+  eng::Text* coins = PanelText("Win coins", &canvas->transform(), {190, 32 - row}, {260, 100}, "0",
+                               80, gold, false);
+  pg.WinScoreTxt = score;
+  pg.WinCoinsTxt = coins;
+  pg.WinScoreAnimaionText = score->gameObject()->AddComponent<AnimationsText>();
+  pg.WinCoinsAnimaionText = coins->gameObject()->AddComponent<AnimationsText>();
+
+  ui::WorldButton("Restart", &win->transform(), B::Restart, "restart", {-1.2f, -2.9f, 0}, kUiLayer,
+                  "UI", 45);
+  ui::WorldButton("Menu", &win->transform(), B::Menu, "menu", {1.2f, -2.9f, 0}, kUiLayer, "UI", 45);
+}
+
+void BuildRateMe(PlaygroundParts& p) {
+  auto* rate = eng::GameObject::Create("RateMe", &p.root->transform());
+  auto* panel = ui::WorldSprite("Panel", &rate->transform(), "art/ui/panels/panel_quit.svg", {},
+                                "UI", 50, 0.8f * ui::kUiArtScale);
+  panel->gameObject()->set_layer(kUiLayer);
+  eng::RectTransform* canvas = PanelCanvas("Rate texts", rate, p);
+  PanelText("Title", &canvas->transform(), {0, 130}, {560, 80}, "rate_us", 54, eng::Color::White(),
+            true);
+  ButtonController* look = ui::WorldButton("Rate", &rate->transform(), B::Settings, "rate",
+                                           {0, -0.4f, 0}, kUiLayer, "UI", 55);
+  // The look and its box stay; the press closes the panel instead of a typed action.
+  look->gameObject()->AddComponent<RateMeCloseButton>();
+  eng::Destroy(look);
+  rate->SetActive(false);
+  p.playground->RateMe = rate;
+}
+
+void BuildRain(PlaygroundParts& p) {
+  const eng::Vec2 area{2 * p.half_width, 2 * p.half_height};
+  auto* coins = eng::GameObject::Create("Coin rain", &p.root->transform());
+  coins->transform().SetPosition({0, p.top(), 0});
+  p.playground->CoinsRain = AddCoinRain(coins, area);
+  coins->SetActive(false);
+  auto* balls = eng::GameObject::Create("Ball rain", &p.root->transform());
+  balls->transform().SetPosition({0, p.top(), 0});
+  p.playground->BallsRain = AddBallRain(balls, area);
+}
+
+}  // namespace
+
+void BuildPanels(PlaygroundParts& p) {
+  BuildPauseStrip(p);
+  BuildWinScreen(p);
+  BuildRateMe(p);
+  BuildRain(p);
+}
+
+}  // namespace app::playground

@@ -1,0 +1,55 @@
+#include "app/program.h"
+
+#include <cstdio>
+
+#include "engine_links.h"
+#include "app/game_scene.h"
+#include "scenes.h"
+#include "engine/core/scene.h"
+#include "engine/render/window.h"
+#include "framework/audio/audio_dump.h"
+#include "framework/audio/sound_table.h"
+#include "framework/core/settings_loader.h"
+#include "framework/localization/languages.h"
+#include "framework/services/framework_dump.h"
+#include "framework/services/startup_hooks.h"
+#include "game/shell/shell_dump.h"
+#include "game/shell/tween_init.h"
+
+namespace app {
+
+int StartProgram(eng::EngineOptions options, const char* window_title,
+                 const std::function<void()>& after_engine_init) {
+  // Until a scene loader brings the game up from the first scene, it starts in the game scene.
+  if (options.start_scene.empty()) options.start_scene = kGameSceneName;
+  if (auto error = eng::Engine::Init(options)) {
+    std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
+    return 2;
+  }
+  if (after_engine_init) after_engine_init();
+  if (auto error = Tesk::LoadSettings()) {
+    std::fprintf(stderr, "fieldshot: %s\nTry 'fieldshot --help'.\n", error->c_str());
+    eng::Engine::Shutdown();
+    return 2;
+  }
+  if (!eng::Window::Open(window_title)) {
+    eng::Engine::Shutdown();
+    return 1;
+  }
+  RegisterScenes();
+  Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init});
+  AddShellDumpSections();
+  Tesk::AddFrameworkDumpSection();
+  Tesk::Audio::AddAudioDumpSection();
+  // Voice clips follow the language the player chose.
+  Tesk::Audio::SoundTable::SetLanguageQuery(&Languages::GetLanguage);
+  LinkEngineLayers();
+  if (eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
+    std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());
+    eng::Engine::Shutdown();
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace app

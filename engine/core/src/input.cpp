@@ -1,0 +1,238 @@
+#include "engine/core/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "input_recorder.h"
+
+namespace eng::Input {
+namespace {
+
+constexpr int kMaxTouches = 10;
+
+struct Raw {
+  enum Kind { Down, Move, Up, Key, KeyUp, Background, Foreground, Focus, Blur, Minimise, Restore };
+  Kind kind;
+  int finger = 0;
+  float x = 0, y = 0;
+  KeyCode key = 0;
+};
+
+struct Live {
+  Touch touch;
+  bool began_this_frame = false;
+  bool up_pending = false;  // lifted in the frame it went down: Ended shows next frame
+  Vec2 last_position;
+};
+
+struct State {
+  std::vector<Raw> raw;          // events since the last frame
+  std::vector<Raw> processing;   // reused
+  std::array<Live, kMaxTouches> live{};
+  int live_count = 0;
+  std::array<Touch, kMaxTouches> frame{};
+  int frame_count = 0;
+  std::vector<KeyCode> down, held;
+  std::vector<FocusChange> app;
+  Vec2 mouse;
+  State() {
+    raw.reserve(64);
+    processing.reserve(64);
+    down.reserve(16);
+    held.reserve(16);
+    app.reserve(4);
+  }
+};
+
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+Live* FindLive(int finger) {
+  State& s = S();
+  for (int i = 0; i < s.live_count; ++i)
+    if (s.live[i].touch.fingerId == finger) return &s.live[i];
+  return nullptr;
+}
+
+}  // namespace
+
+int touchCount() { return S().frame_count; }
+
+const Touch& GetTouch(int index) {
+  State& s = S();
+  static const Touch none{};
+  return index >= 0 && index < s.frame_count ? s.frame[index] : none;
+}
+
+bool GetKeyDown(KeyCode key) {
+  auto& d = S().down;
+  return std::find(d.begin(), d.end(), key) != d.end();
+}
+
+bool GetKey(KeyCode key) {
+  auto& h = S().held;
+  return std::find(h.begin(), h.end(), key) != h.end();
+}
+
+KeyCode KeyFromName(std::string_view name) {
+  std::string n(name);
+  SDL_Keycode k = SDL_GetKeyFromName(n.c_str());
+  return k == SDLK_UNKNOWN ? 0 : KeyCode(k);
+}
+
+KeyCode Escape() { return SDLK_ESCAPE; }
+Vec2 mousePosition() { return S().mouse; }
+
+void PushDown(int finger, float x, float y) { S().raw.push_back({Raw::Down, finger, x, y}); }
+void PushMove(int finger, float x, float y) { S().raw.push_back({Raw::Move, finger, x, y}); }
+void PushUp(int finger, float x, float y) { S().raw.push_back({Raw::Up, finger, x, y}); }
+void PushKey(KeyCode key, bool down) {
+  Raw r{down ? Raw::Key : Raw::KeyUp};
+  r.key = key;
+  S().raw.push_back(r);
+}
+void PushBackground(bool background) {
+  S().raw.push_back({background ? Raw::Background : Raw::Foreground});
+}
+// Window events share the queue, so they reach the frame in the order they came.
+void PushFocus(bool focused) { S().raw.push_back({focused ? Raw::Focus : Raw::Blur}); }
+void PushPause(bool paused) { S().raw.push_back({paused ? Raw::Minimise : Raw::Restore}); }
+
+namespace {
+// Recorded where the frame applies the events, so each line carries that frame's number.
+// A minimised window is recorded as a trip to the background, the nearest scripted event;
+// focus alone has no script form, nor has a key's release (script keys are presses).
+void Record(const Raw& r) {
+  using Kind = ScriptEvent::Kind;
+  switch (r.kind) {
+    case Raw::Down: InputRecorder::Touch(Kind::Down, r.finger, r.x, r.y); break;
+    case Raw::Move: InputRecorder::Touch(Kind::Move, r.finger, r.x, r.y); break;
+    case Raw::Up: InputRecorder::Touch(Kind::Up, r.finger, r.x, r.y); break;
+    case Raw::Key: InputRecorder::Key(r.key); break;
+    case Raw::Background:
+    case Raw::Minimise: InputRecorder::Background(true); break;
+    case Raw::Foreground:
+    case Raw::Restore: InputRecorder::Background(false); break;
+    case Raw::KeyUp:
+    case Raw::Focus:
+    case Raw::Blur: break;
+  }
+}
+}  // namespace
+
+void BeginFrame(int screen_height) {
+  State& s = S();
+  s.down.clear();
+  // Touches that ended last frame are gone; the rest are still until they move.
+  int kept = 0;
+  for (int i = 0; i < s.live_count; ++i) {
+    Live& l = s.live[i];
+    TouchPhase p = l.touch.phase;
+    if (p == TouchPhase::Ended || p == TouchPhase::Canceled) continue;
+    l.last_position = l.touch.position;
+    l.began_this_frame = false;
+    if (l.up_pending) {
+      l.touch.phase = TouchPhase::Ended;
+      l.up_pending = false;
+    } else {
+      l.touch.phase = TouchPhase::Stationary;
+    }
+    s.live[kept++] = l;
+  }
+  s.live_count = kept;
+
+  std::swap(s.raw, s.processing);
+  s.raw.clear();
+  auto flip = [screen_height](float y) { return float(screen_height) - y; };
+  bool recording = InputRecorder::active();
+  for (const Raw& r : s.processing) {
+    if (recording) Record(r);
+    switch (r.kind) {
+      case Raw::Down: {
+        Live* l = FindLive(r.finger);
+        if (!l) {
+          if (s.live_count >= kMaxTouches) break;
+          l = &s.live[s.live_count++];
+        }
+        *l = Live{};
+        l->touch.fingerId = r.finger;
+        l->touch.position = {r.x, flip(r.y)};
+        l->last_position = l->touch.position;
+        l->touch.phase = TouchPhase::Began;
+        l->began_this_frame = true;
+        break;
+      }
+      case Raw::Move:
+        if (Live* l = FindLive(r.finger)) {
+          l->touch.position = {r.x, flip(r.y)};
+          if (!l->began_this_frame && l->touch.phase != TouchPhase::Ended)
+            l->touch.phase = TouchPhase::Moved;
+        }
+        break;
+      case Raw::Up:
+        if (Live* l = FindLive(r.finger)) {
+          l->touch.position = {r.x, flip(r.y)};
+          if (l->began_this_frame)
+            l->up_pending = true;
+          else
+            l->touch.phase = TouchPhase::Ended;
+        }
+        break;
+      case Raw::Key:
+        if (!GetKeyDown(r.key)) s.down.push_back(r.key);
+        if (!GetKey(r.key)) s.held.push_back(r.key);
+        break;
+      case Raw::KeyUp:
+        std::erase(s.held, r.key);
+        break;
+      case Raw::Background:
+        s.app.push_back({false, false, true, false});  // focus goes first
+        s.app.push_back({true, true, false, false});
+        for (int i = 0; i < s.live_count; ++i) s.live[i].touch.phase = TouchPhase::Canceled;
+        break;
+      case Raw::Foreground:
+        s.app.push_back({true, false, false, false});
+        s.app.push_back({false, false, true, true});
+        break;
+      case Raw::Focus:
+      case Raw::Blur: s.app.push_back({false, false, true, r.kind == Raw::Focus}); break;
+      case Raw::Minimise:
+      case Raw::Restore: s.app.push_back({true, r.kind == Raw::Minimise, false, false}); break;
+    }
+  }
+  s.processing.clear();
+  // Script keys are presses, not holds.
+  s.frame_count = s.live_count;
+  for (int i = 0; i < s.live_count; ++i) {
+    Live& l = s.live[i];
+    l.touch.deltaPosition = l.touch.phase == TouchPhase::Began ? Vec2{} : l.touch.position - l.last_position;
+    s.frame[i] = l.touch;
+    if (l.touch.fingerId == 0) s.mouse = l.touch.position;
+  }
+}
+
+int TakeAppEvents(FocusChange* out, int max) {
+  State& s = S();
+  int n = std::min(max, int(s.app.size()));
+  std::copy(s.app.begin(), s.app.begin() + n, out);
+  s.app.erase(s.app.begin(), s.app.begin() + n);
+  return n;
+}
+
+void Reset() {
+  State& s = S();
+  s.raw.clear();
+  s.live_count = 0;
+  s.frame_count = 0;
+  s.down.clear();
+  s.held.clear();
+  s.app.clear();
+}
+
+}  // namespace eng::Input

@@ -1,0 +1,94 @@
+#include "input_recorder.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace eng::InputRecorder {
+namespace {
+
+struct State {
+  std::FILE* file = nullptr;
+  std::string path;
+  ScriptEvent event;  // reused, so a key name costs no allocation once seen
+};
+
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+// Each line is flushed at once: a run that crashes keeps every event up to the crash.
+void Write(ScriptEvent& e) {
+  State& s = S();
+  e.frame = std::max<int64_t>(1, Time::frameCount());
+  char line[160];
+  size_t n = InputScript::FormatTo(e, line, sizeof line - 1);
+  line[n++] = '\n';
+  if (std::fwrite(line, 1, n, s.file) != n || std::fflush(s.file) != 0) {
+    log::Error("--record: cannot write " + s.path + ": " + std::strerror(errno) +
+               "; recording stops");
+    Stop();
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> Start(const std::string& path, std::string_view header) {
+  Stop();
+  State& s = S();
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) return "cannot write " + path + ": " + std::strerror(errno);
+  s.file = f;
+  s.path = path;
+  std::string first = "# " + std::string(header) + "\n";
+  if (std::fputs(first.c_str(), f) < 0 || std::fflush(f) != 0) {
+    std::string error = "cannot write " + path + ": " + std::strerror(errno);
+    Stop();
+    return error;
+  }
+  return std::nullopt;
+}
+
+void Stop() {
+  State& s = S();
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+bool active() { return S().file != nullptr; }
+
+void Touch(ScriptEvent::Kind kind, int finger, float x, float y) {
+  if (!active()) return;
+  ScriptEvent& e = S().event;
+  e.kind = kind;
+  e.finger = finger;
+  e.x = x;
+  e.y = y;
+  Write(e);
+}
+
+void Key(KeyCode key) {
+  if (!active()) return;
+  const char* name = SDL_GetKeyName(SDL_Keycode(key));
+  if (!name[0]) return;  // a key without a name cannot be scripted
+  ScriptEvent& e = S().event;
+  e.kind = ScriptEvent::Kind::Key;
+  e.key = name;
+  Write(e);
+}
+
+void Background(bool background) {
+  if (!active()) return;
+  ScriptEvent& e = S().event;
+  e.kind = background ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
+  Write(e);
+}
+
+}  // namespace eng::InputRecorder

@@ -1,0 +1,229 @@
+#include "engine/render/sprite.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/core/application.h"
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "engine/render/image_decoder.h"
+#include "sprite_rasteriser.h"
+#include "engine/render/window.h"
+
+namespace eng {
+
+Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
+               Atlas::Placement placement, bool placeholder)
+    : name_(std::move(name)),
+      authored_(authored_size),
+      pixels_per_unit_(options.pixelsPerUnit > 0 ? options.pixelsPerUnit : 100.f),
+      pivot_(options.pivot),
+      placeholder_(placeholder) {
+  SetPlacement(placement);
+}
+
+Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
+               std::shared_ptr<SvgRasterJob> art)
+    : Sprite(std::move(name), authored_size, options, {}, false) {
+  art_ = std::move(art);
+}
+
+Sprite::~Sprite() = default;
+
+void Sprite::SetPlacement(const Atlas::Placement& placement) const {
+  page_ = placement.page;
+  texture_rect_ = placement.rect;
+  if (page_) {
+    float w = float(page_->width()), h = float(page_->height());
+    u0_ = float(texture_rect_.x) / w;
+    v0_ = float(texture_rect_.y) / h;
+    u1_ = float(texture_rect_.x + texture_rect_.w) / w;
+    v1_ = float(texture_rect_.y + texture_rect_.h) / h;
+  }
+}
+
+Bounds Sprite::localBounds() const {
+  Vec2 s = size();
+  Vec3 lo{-pivot_.x * s.x, -pivot_.y * s.y, 0};
+  return Bounds::FromMinMax(lo, lo + Vec3(s.x, s.y, 0));
+}
+
+namespace Sprites {
+namespace {
+
+constexpr int kCheckerSize = 64;
+
+struct State {
+  float reference_height = 720;
+  std::map<std::string, const Sprite*, std::less<>> by_path;
+  std::vector<std::unique_ptr<Sprite>> all;
+  Atlas::Placement checker;  // placed once, shared by every placeholder
+};
+
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+bool IsSvgPath(std::string_view path) {
+  if (path.size() < 4) return false;
+  std::string ext(path.substr(path.size() - 4));
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return ext == ".svg";
+}
+
+// The checker is placed once and shared by every placeholder.
+Atlas::Placement Checker() {
+  State& s = S();
+  if (!s.checker.page) {
+    SurfacePtr checker = CheckerImage(kCheckerSize, 8);
+    if (checker) s.checker = Atlas::Add(std::move(checker));
+  }
+  return s.checker;
+}
+
+std::string Resolve(std::string_view path) {
+  if (!path.empty() && path.front() == '/') return std::string(path);
+  return Paths::assetsPath() + "/" + std::string(path);
+}
+
+const Sprite* Keep(std::unique_ptr<Sprite> sprite) {
+  S().all.push_back(std::move(sprite));
+  return S().all.back().get();
+}
+
+const Sprite* MakePlaceholder(std::string name, const SpriteOptions& options) {
+  return Keep(std::make_unique<Sprite>(std::move(name), Vec2(kCheckerSize, kCheckerSize), options,
+                                       Checker(), true));
+}
+
+// An SVG whose size we can read ahead: its pixels are drawn in the background. Null for
+// one the loader has to measure by drawing it.
+std::unique_ptr<Sprite> Pending(std::string& name, std::string_view bytes,
+                                const SpriteOptions& options, std::string_view what, bool* failed) {
+  Vec2 authored;
+  std::string malformed;
+  std::optional<Vec2> origin;
+  if (!SvgAuthoredSize(bytes, &authored, &malformed, &origin)) {
+    if (malformed.empty()) return nullptr;
+    log::Error("cannot load the sprite " + std::string(what) + ": " + malformed);
+    *failed = true;
+    return nullptr;
+  }
+  int w, h;
+  if (!SvgRasterSize(authored, rasterScale(), &w, &h)) {
+    log::Error("cannot load the sprite " + std::string(what) +
+               ": the SVG is too large to rasterise");
+    *failed = true;
+    return nullptr;
+  }
+  SpriteOptions used = options;
+  if (options.pivotFromSvgOrigin && origin) used.pivot = *origin;
+  return std::make_unique<Sprite>(std::move(name), authored, used,
+                                  SpriteRasteriser::Queue(std::string(bytes), w, h));
+}
+
+const Sprite* Decode(std::string name, std::string_view bytes, bool svg,
+                     const SpriteOptions& options, std::string_view what) {
+  if (svg && !bytes.empty()) {
+    bool failed = false;
+    if (auto sprite = Pending(name, bytes, options, what, &failed)) return Keep(std::move(sprite));
+    if (failed) return MakePlaceholder(std::move(name), options);
+  }
+  DecodedImage image = DecodeImage(bytes, svg, rasterScale());
+  if (!image.pixels) {
+    log::Error("cannot load the sprite " + std::string(what) + ": " + image.error);
+    return MakePlaceholder(std::move(name), options);
+  }
+  Atlas::Placement placed = Atlas::Add(std::move(image.pixels));
+  SpriteOptions used = options;
+  if (options.pivotFromSvgOrigin && image.svgOrigin) used.pivot = *image.svgOrigin;
+  return Keep(std::make_unique<Sprite>(std::move(name), image.authoredSize, used, placed, false));
+}
+
+std::string Stem(std::string_view path) { return std::filesystem::path(path).stem().string(); }
+
+}  // namespace
+
+const Sprite* Load(std::string_view path, const SpriteOptions& options) {
+  State& s = S();
+  std::string full = Resolve(path);
+  if (auto it = s.by_path.find(full); it != s.by_path.end()) return it->second;
+  const Sprite* sprite;
+  if (auto bytes = Files::Read(full)) {
+    sprite = Decode(Stem(path), *bytes, IsSvgPath(path), options, path);
+  } else {
+    log::Error("cannot load the sprite " + std::string(path) + ": no such file");
+    sprite = MakePlaceholder(Stem(path), options);
+  }
+  s.by_path.emplace(std::move(full), sprite);
+  return sprite;
+}
+
+std::vector<const Sprite*> LoadFolder(std::string_view folder, const SpriteOptions& options) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (auto& entry : std::filesystem::directory_iterator(Resolve(folder), ec)) {
+    std::string name = entry.path().filename().string();
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (entry.is_regular_file(ec) && (ext == ".svg" || ext == ".png")) files.push_back(name);
+  }
+  if (ec) log::Error("cannot read the sprite folder " + std::string(folder) + ": " + ec.message());
+  std::sort(files.begin(), files.end());
+  std::vector<const Sprite*> out;
+  std::string prefix(folder);
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  for (auto& f : files) out.push_back(Load(prefix + f, options));
+  return out;
+}
+
+const Sprite* FromMemory(std::string_view name, std::string_view bytes,
+                         const SpriteOptions& options) {
+  return Decode(std::string(name), bytes, LooksLikeSvg(bytes), options, name);
+}
+
+void SetReferenceHeight(float pixels) {
+  if (pixels > 0 && std::isfinite(pixels)) S().reference_height = pixels;
+}
+float referenceHeight() { return S().reference_height; }
+
+float rasterScale() {
+  int h = Screen::height();
+  if (Window* w = Window::Get()) {
+    int ow = 0, oh = 0;
+    if (SDL_GetRendererOutputSize(w->renderer(), &ow, &oh) == 0 && oh > 0) h = oh;
+  }
+  return mathf::Clamp(float(h) / S().reference_height, 0.25f, 4.f);
+}
+
+int loadedCount() { return int(S().all.size()); }
+
+void Clear() {
+  SpriteRasteriser::Stop();
+  State& s = S();
+  s.by_path.clear();
+  s.all.clear();
+  s.checker = {};
+  Atlas::Clear();
+}
+
+}  // namespace Sprites
+
+void Sprite::Place() const {
+  SurfacePtr pixels = SpriteRasteriser::Take(*art_);
+  art_.reset();
+  if (pixels) {
+    SetPlacement(Atlas::Add(std::move(pixels)));
+    return;
+  }
+  log::Error("cannot load the sprite " + name_ + ": the SVG cannot be rasterised");
+  placeholder_ = true;
+  SetPlacement(Sprites::Checker());
+}
+
+}  // namespace eng

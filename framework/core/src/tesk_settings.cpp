@@ -1,0 +1,86 @@
+#include "framework/core/tesk_settings.h"
+
+#include "engine/core/log.h"
+#include "engine/core/paths.h"
+#include "settings_fields.h"
+#include "framework/core/settings_loader.h"
+
+namespace Tesk {
+namespace {
+
+struct State {
+  TeskSettingsData data;
+  bool loaded = false;
+  std::string source;
+  std::vector<std::string> defaulted;
+};
+
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+void Warn(const std::string& path, const std::string& text) {
+  eng::log::Warning("ProjectSettings (" + path + "): " + text);
+}
+
+}  // namespace
+
+std::string SettingsFilePath(std::string_view name) {
+  return eng::Paths::assetsPath() + "/settings/" + std::string(name) + ".json";
+}
+
+TeskSettingsData& TeskSettings::settings() {
+  if (!S().loaded) LoadSettings();
+  return S().data;
+}
+
+bool TeskSettings::loaded() { return S().loaded; }
+const std::string& TeskSettings::sourcePath() { return S().source; }
+const std::vector<std::string>& TeskSettings::defaultedFields() { return S().defaulted; }
+
+void TeskSettings::Unload() {
+  S() = State();
+  isUnlockedProgress = false;
+}
+
+void TeskSettings::LoadFile(const std::string& path) {
+  State& s = S();
+  s = State();
+  s.loaded = true;
+  auto text = eng::Files::Read(path);
+  if (!text) {
+    Warn(path, "no settings file; every field takes its creation value");
+    return;
+  }
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(*text);
+  } catch (const std::exception& e) {
+    Warn(path,
+         std::string("not valid JSON (") + e.what() + "); every field takes its creation value");
+    return;
+  }
+  if (!doc.is_object()) {
+    Warn(path, "expected a JSON object of fields; every field takes its creation value");
+    return;
+  }
+  s.source = path;
+
+  for (auto& [key, value] : doc.items())
+    if (!SettingsFields::Find(key)) Warn(path, "unknown field '" + key + "' is ignored");
+  for (const auto& field : SettingsFields::All()) {
+    auto it = doc.find(field.name);
+    std::string why;
+    if (it == doc.end())
+      why = "is missing";
+    else if (!field.read(*it, s.data, why))
+      why = "has a wrong value: " + why;
+    else
+      continue;
+    Warn(path, "field '" + std::string(field.name) + "' " + why + "; it takes its creation value");
+    s.defaulted.emplace_back(field.name);
+  }
+}
+
+}  // namespace Tesk

@@ -1,0 +1,260 @@
+#include "game/world/weather_controller.h"
+
+#include <cmath>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/net/web_request.h"
+#include "engine/render/camera.h"
+#include "engine/render/light2d.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/tween/render_tweens.h"
+#include "game/world/clouds_controler.h"
+#include "game/world/thunder_controller.h"
+#include "weather_dump.h"
+#include "game/world/weather_particles_holder.h"
+#include "weather_service.h"
+
+namespace {
+
+using Data = WeatherConditionsData;
+using Effect = Data::WeatherEffectsNames;
+
+// The arc of the sky bodies: highest mid-screen, on the horizon at the screen's edges, and
+// below it past the right edge (the body has set).
+float ArcHeight(float x, float half_width, float max_height) {
+  float y = max_height * std::abs(std::cos(x / half_width * 90 * 0.017453292f));
+  return x > half_width ? -y : y;
+}
+
+void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+}  // namespace
+
+WeatherController::WeatherController() { Instance = this; }
+
+WeatherController::~WeatherController() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void WeatherController::Awake() { AddWeatherDumpSection(); }
+
+void WeatherController::Start() { Prepare(); }
+
+void WeatherController::OnDestroy() {
+  sky_tween_.Kill();
+  general_tween_.Kill();
+  foreground_tween_.Kill();
+}
+
+void WeatherController::Prepare() {
+  if (prepared_) return;
+  prepared_ = true;
+  if (Cam) screen_half_width = (2 * Cam->orthographicSize) * Cam->aspect() * 0.5f;
+  if (Particles) {
+    WeatherParticles[int(Effect::LightRain)] = Particles->LightRainParticle;
+    WeatherParticles[int(Effect::HeavyRain)] = Particles->HeavyRainParticle;
+    WeatherParticles[int(Effect::Fog)] = Particles->FogParticle;
+    WeatherParticles[int(Effect::Snow)] = Particles->SnowParticle;
+  }
+}
+
+void WeatherController::Init() {
+  Prepare();
+  if (CloudsCtr) CloudsCtr->Init();
+  UpdateWeatherConditions(-1, -1, false);
+}
+
+void WeatherController::Process() {
+  Timelapse();
+  if (CloudsCtr) CloudsCtr->Process();
+}
+
+void WeatherController::UpdateWeather() {
+  if (LocationManager::Instance) location_data = LocationManager::Instance->IP_Location;
+  if (LocationManager::Instance && LocationManager::Instance->Actual_data) {
+    ++weather_requests_;
+    eng::Routines::Start(WeatherRoutine());
+  } else {
+    ActualWeather = Weather = GetRandomWeather();
+  }
+}
+
+// Unhosted: the request always ends (it has a timeout), and the answer goes to whichever
+// controller is alive then.
+eng::Routine WeatherController::WeatherRoutine() {
+  auto request = WeatherService::CurrentWeatherRequest(location_data);
+  co_await request->Send();
+  WeatherController* self = Instance;
+  if (!self) co_return;
+  self->ActualWeather = self->Weather =
+      request->error().empty() ? self->RecoverWeatherID(request->text()) : self->GetRandomWeather();
+}
+
+WeatherController::WeatherConditions WeatherController::RecoverWeatherID(
+    const std::string& body) const {
+  (void)body;
+  return WeatherConditions::Clear;
+}
+
+void WeatherController::UpdateWeatherConditions(float hour, float minutes, bool random_weather) {
+  Prepare();
+  if (hour < 0 || minutes < 0) {
+    eng::DateTime now = eng::Clock::LocalNow();
+    if (hour < 0) hour = float(now.hour);
+    if (minutes < 0) minutes = now.minute / 60.0f;
+  }
+  period_ = GetTimePeriod(hour, minutes);
+  Data::SetTimePeriod(period_);
+  if (random_weather) Weather = GetRandomWeather();
+  Data::SetWeatherConditions(Weather);
+  SetSkyObjectsPos(hour, minutes);
+  SetWeatherEffects();
+}
+
+WeatherController::TimePeriod WeatherController::GetTimePeriod(float hour, float minutes) const {
+  (void)minutes;  // the period changes on the whole hour only
+  const std::pair<const TimeBounds*, TimePeriod> order[] = {
+      {&EarlyInTheMorning, TimePeriod::EarlyInTheMorning},
+      {&Morning, TimePeriod::Morning},
+      {&Day, TimePeriod::Day},
+      {&Evening, TimePeriod::Evening},
+      {&Twilight, TimePeriod::Twilight},
+  };
+  for (auto& [bounds, period] : order)
+    if (bounds->start <= hour && hour < bounds->end) return period;
+  return TimePeriod::Night;
+}
+
+WeatherController::WeatherConditions WeatherController::GetWeatherConditions(bool random) {
+  if (random) Weather = GetRandomWeather();
+  return Weather;
+}
+
+WeatherController::WeatherConditions WeatherController::GetRandomWeather() const {
+  if (eng::Random::Value() >= bad_weather_chance)
+    return eng::Random::Range(0, 5) >= 3 ? WeatherConditions::Clouds : WeatherConditions::Clear;
+  if (eng::Random::Value() < 0.1f) return WeatherConditions::Fog;
+  int month = eng::Clock::LocalNow().month;
+  if (month > 11 || month < 3) return WeatherConditions::Snow;
+  if (eng::Random::Value() < thunder_chance) return WeatherConditions::Thunderstorm;
+  if (eng::Random::Value() < ligt_rain_chance) return WeatherConditions::Rain;
+  return WeatherConditions::RainShower;
+}
+
+float WeatherController::GetThunderChance() const { return Data::GetThunderChance(); }
+bool WeatherController::GetCrickets() const { return Data::GetCrickets(); }
+
+void WeatherController::Release() {
+  for (auto& systems : WeatherParticles)
+    for (auto& system : systems)
+      if (system) system->gameObject()->SetActive(false);
+}
+
+eng::Vec2 WeatherController::calcSkyObjPos(float x) const {
+  return {x, ArcHeight(x, screen_half_width, max_height)};
+}
+
+void WeatherController::SetSkyObjectsPos(float hour, float minutes) {
+  const float W = screen_half_width;
+  Sun.enabled = Data::IsSunVisible();
+  Moon.enabled = Data::IsMoonVisible();
+  if (Moon.enabled) {
+    float t = hour - Night.start + minutes + (hour < Night.end ? 24 : 0);
+    float x = t * (2 * W / (Night.end + 24 - Night.start)) - W;
+    Moon.position = calcSkyObjPos(x);
+    if (Moon_obj) Moon_obj->transform().SetLocalPosition({Moon.position.x, Moon.position.y, 0});
+  }
+  if (Sun.enabled) {
+    float x = (hour - Morning.start + minutes) * (2 * W / (Evening.end - Morning.start)) - W;
+    Sun.position = calcSkyObjPos(x);
+    if (Sun_obj) Sun_obj->transform().SetLocalPosition({Sun.position.x, Sun.position.y, 0});
+  }
+  SetActive(Moon_obj, Moon.enabled);
+  if (Stars_particle) {
+    Stars_particle->gameObject()->SetActive(Moon.enabled);
+    if (Moon.enabled) {
+      if (!Stars_particle->isPlaying()) Stars_particle->Play();
+    } else {
+      Stars_particle->Stop();
+    }
+  }
+  SetActive(Sun_obj, Sun.enabled);
+}
+
+void WeatherController::SetWeatherEffects() {
+  const bool blend = DemoTimelapse;
+  sky_tween_.Kill();
+  if (Sky) {
+    if (blend)
+      sky_tween_ = eng::Tweens::Tint(*Sky, Data::GetSkyColor(), Transition_time);
+    else
+      Sky->color = Data::GetSkyColor();
+  }
+
+  const Effect effect = Data::GetWeatherEffect();
+  for (int e = 0; e < int(WeatherParticles.size()); ++e)
+    for (auto& system : WeatherParticles[e])
+      if (system) system->gameObject()->SetActive(e == int(effect));
+
+  if (ThunderCtr)
+    ThunderCtr->ActivateThunder(Data::GetThunderChance() > 0, Data::GetThunderChance());
+
+  general_tween_.Kill();
+  foreground_tween_.Kill();
+  if (GeneralLight) {
+    if (blend)
+      general_tween_ =
+          eng::Tweens::Intensity(*GeneralLight, Data::GetSunIntensity(), Transition_time);
+    else
+      GeneralLight->intensity = Data::GetSunIntensity();
+  }
+  if (ForegroundLight) {
+    if (blend)
+      foreground_tween_ =
+          eng::Tweens::Intensity(*ForegroundLight, Data::GetForegroundIntensity(), Transition_time);
+    else
+      ForegroundLight->intensity = Data::GetForegroundIntensity();
+  }
+
+  if (CloudsCtr) CloudsCtr->SetSunIntensity(Data::GetSunIntensity());
+  if (CloudsCtr)
+    CloudsCtr->SetCloudsParams(Data::GetCloudsColor(), Data::GetCloudsScale(),
+                               Data::GetCloudsShadow(), blend ? Transition_time : 0);
+}
+
+void WeatherController::Timelapse() {
+  if (!DemoTimelapse) {
+    if (actual) return;
+    Weather = ActualWeather;
+    UpdateWeatherConditions(-1, -1, false);
+    actual = true;
+    return;
+  }
+  if (actual) {
+    ActualWeather = Weather;
+    actual = false;
+    _hour = _minutes = 0;
+  }
+  randomise = false;
+  if (std::fmod(_hour, WeatherChangePeriod) == 0) {
+    randomise = !randomised;
+    randomised = true;
+  } else {
+    randomised = false;
+  }
+  UpdateWeatherConditions(_hour, _minutes, randomise);
+  _minutes += Timelapse_speed;
+  if (_minutes > 1) {
+    _minutes -= 1;
+    _hour += 1;
+    if (_hour > 23) _hour = 0;
+  }
+}
