@@ -18,6 +18,7 @@
 #include "input_recorder.h"
 #include "input_script.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "engine/core/random.h"
@@ -373,6 +374,7 @@ void Shutdown() {
   s.sdl_video = false;
   log::CloseFile();
   s.shutting_down = false;
+  ProcessState::Clear();
 }
 
 bool isShuttingDown() { return S().shutting_down; }
