@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 cd "$root"
+echo "== layers"
+python3 tools/check_layers.py
 jobs=$(nproc)
 for preset in release asan; do
   echo "== $preset"
