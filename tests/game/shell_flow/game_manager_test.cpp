@@ -42,7 +42,7 @@ TEST_F(GameManagerTest, ATransitionReleasesTheOldLayoutBehindTheCoverAndRunsNoth
   manager->LayoutTransition(Scenes::Playground);
   EXPECT_TRUE(InputManager::Instance->IsListenerLocked());
   EXPECT_EQ(manager->gSceneName, Scenes::Playground);  // the target, from the start
-  Key("Escape");  // ignored while the transition runs
+  Key("Escape");                                       // ignored while the transition runs
   Frames(10);
   EXPECT_TRUE(menu->self->activeSelf());  // still covering
   EXPECT_EQ(playground->calls, "");
@@ -168,8 +168,7 @@ TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
   Frames(1);
   EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("intro"));
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("theme"));
-  for (int i = 0; i < 100 && !AudioControllerBase::IsSoundPlaying("theme"); ++i) Frames(1);
-  EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("theme"));
+  EXPECT_TRUE(FramesUntil([] { return AudioControllerBase::IsSoundPlaying("theme"); }, 100));
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
 }
 
