@@ -170,8 +170,8 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
   bool FlyToTheEnd() {
     auto step = [&] { pg->Process(); };
     FramesUntil([&] { return pc->HittedBanka || pc->Reloading; }, 500, step);
-    return FramesUntil([&] { return pc->HittedBanka; }, 30,
-                       step);  // a touch during the fade counts
+    // A touch during the fade counts.
+    return FramesUntil([&] { return pc->HittedBanka; }, 30, step);
   }
 
   // The extremes every test flies: targets stand at right - r for r in [1.5, right - 1]; posts

@@ -42,7 +42,7 @@ TEST_F(GameManagerTest, ATransitionReleasesTheOldLayoutBehindTheCoverAndRunsNoth
   manager->LayoutTransition(Scenes::Playground);
   EXPECT_TRUE(InputManager::Instance->IsListenerLocked());
   EXPECT_EQ(manager->gSceneName, Scenes::Playground);  // the target, from the start
-  Key("Escape");                                       // ignored while the transition runs
+  Key("Escape");  // ignored while the transition runs
   Frames(10);
   EXPECT_TRUE(menu->self->activeSelf());  // still covering
   EXPECT_EQ(playground->calls, "");

@@ -10,9 +10,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
+#include "weather_dump.h"
 #include "loopback.h"
 #include "nlohmann/json.hpp"
-#include "weather_dump.h"
 #include "weather_fixture.h"
 
 namespace {
