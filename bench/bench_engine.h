@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,16 +36,32 @@ inline void StartEngine(const eng::EngineOptions& options = Options()) {
   eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Bench"));
 }
 
-// The console table, keeping each benchmark's seconds per iteration by its name (with its
-// arguments: "Step/cold:1/manual_time"), to print against a floor after the table.
+// The console table, keeping by each benchmark's name (with its arguments:
+// "Step/cold:1/manual_time") the seconds per iteration of every repetition and the largest
+// value each of its counters took, to print against a floor after the table.
 class SecondsReporter : public benchmark::ConsoleReporter {
  public:
-  std::map<std::string, double> seconds;
+  std::map<std::string, std::vector<double>> seconds;
+  std::map<std::string, std::map<std::string, double>> counters;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
+      const std::string name = run.benchmark_name();
+      seconds[name].push_back(run.real_accumulated_time / double(run.iterations));
+      for (const auto& [key, counter] : run.counters) {
+        auto [it, fresh] = counters[name].try_emplace(key, counter.value);
+        if (!fresh) it->second = std::max(it->second, double(counter.value));
+      }
+    }
     ConsoleReporter::ReportRuns(runs);
+  }
+  // The median repetition's seconds per iteration; 0 when `name` did not run.
+  double Median(const std::string& name) const {
+    auto it = seconds.find(name);
+    if (it == seconds.end() || it->second.empty()) return 0;
+    std::vector<double> v = it->second;
+    std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+    return v[v.size() / 2];
   }
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_engine.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -20,7 +21,6 @@
 #include "engine/physics/physics2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "bench_engine.h"
 
 namespace {
 
@@ -121,9 +121,8 @@ int main(int argc, char** argv) {
   bench::SecondsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  auto step = reporter.seconds.find("ShotStep");
-  if (step == reporter.seconds.end()) return 0;
-  double us = step->second * 1e6;
+  if (!reporter.seconds.count("ShotStep")) return 0;
+  double us = reporter.Median("ShotStep") * 1e6;
   std::printf("physics of one shot: %.2f us a step (floor %.0f us) %s\n", us, kFloorMicroseconds,
               us <= kFloorMicroseconds ? "ok" : "OVER");
   return us <= kFloorMicroseconds ? 0 : 1;

@@ -210,13 +210,12 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   bool ok = true;
   for (const char* arg : {"cold:0", "cold:1"}) {
-    auto engine = reporter.seconds.find(std::string("EngineStep/") + arg + "/manual_time");
-    auto raw = reporter.seconds.find(std::string("RawStep/") + arg + "/manual_time");
-    if (engine == reporter.seconds.end() || raw == reporter.seconds.end()) continue;
-    const double ratio = engine->second / raw->second;
+    const double engine = reporter.Median(std::string("EngineStep/") + arg + "/manual_time");
+    const double raw = reporter.Median(std::string("RawStep/") + arg + "/manual_time");
+    if (engine == 0 || raw == 0) continue;
+    const double ratio = engine / raw;
     std::printf("%s: engine %.2f us, raw Box2D %.2f us a step, %.2f x (floor %.1f x) %s\n", arg,
-                engine->second * 1e6, raw->second * 1e6, ratio, kFloorRatio,
-                ratio <= kFloorRatio ? "ok" : "OVER");
+                engine * 1e6, raw * 1e6, ratio, kFloorRatio, ratio <= kFloorRatio ? "ok" : "OVER");
     ok = ok && ratio <= kFloorRatio;
   }
   return ok ? 0 : 1;

@@ -5,15 +5,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_engine.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -24,7 +23,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
-#include "bench_engine.h"
 
 namespace {
 
@@ -122,25 +120,6 @@ void RawGeometry(benchmark::State& state) {
 }
 BENCHMARK(RawGeometry)->Unit(benchmark::kMillisecond);
 
-// Keeps each repetition's time per frame, to print the medians' ratio after the table.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> seconds;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        seconds[run.run_name.function_name].push_back(run.real_accumulated_time /
-                                                      double(run.iterations));
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) {
-    auto& v = seconds[name];
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +131,7 @@ int main(int argc, char** argv) {
   if (argc == 1) args.insert(args.end(), {repetitions, interleave});
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
-  Reporter reporter;
+  bench::SecondsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   eng::Engine::Shutdown();

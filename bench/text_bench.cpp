@@ -5,14 +5,13 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include "glyph_atlas.h"
+#include "bench_engine.h"
 #include "engine/text/text_block.h"
+#include "glyph_atlas.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -122,29 +121,6 @@ BENCHMARK(RelayoutLatin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutMixedArabic)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RelayoutChinese)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration and counters, to check the floors after the table.
-class Reporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, std::vector<double>> seconds;
-  std::map<std::string, double> allocations;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      const std::string& name = run.run_name.function_name;
-      seconds[name].push_back(run.real_accumulated_time / double(run.iterations));
-      if (auto it = run.counters.find("allocations_per_frame"); it != run.counters.end())
-        allocations[name] = std::max(allocations[name], double(it->second));
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double Median(const std::string& name) {
-    auto& v = seconds[name];
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -156,13 +132,13 @@ int main(int argc, char** argv) {
   if (argc == 1) args.push_back(repetitions);
   int count = int(args.size());
   benchmark::Initialize(&count, args.data());
-  Reporter reporter;
+  bench::SecondsReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
   bool ok = true;
   if (reporter.seconds.count("RedrawUnchangedTexts")) {
-    double allocations = reporter.allocations["RedrawUnchangedTexts"];
+    double allocations = reporter.counters["RedrawUnchangedTexts"]["allocations_per_frame"];
     bool pass = allocations == 0;
     std::printf(
         "redraw of %d unchanged texts: %.3f ms a frame, %.1f allocations a frame "

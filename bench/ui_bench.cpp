@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_engine.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -27,7 +28,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "support/alloc_counter.h"
-#include "bench_engine.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   eng::Engine::Shutdown();
-  double change_ms = reporter.seconds["TextChange"] * 1e3;
+  double change_ms = reporter.Median("TextChange") * 1e3;
   // A figure that was not measured (a filter left it out) passes.
   bool ok = g_redraw_allocations <= 0 && change_ms < kChangeFloorMs;
   std::printf("redraw allocations %ld (floor 0), text change %.4f ms (floor %.1f) %s\n",

@@ -22,12 +22,15 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "ui_build.h"
 
 namespace app {
 namespace {
 
 using eng::Color;
 using eng::Vec2;
+using ui::Fill;
+using ui::Place;
 
 constexpr Color kInk{0.17f, 0.13f, 0.21f, 1};  // the art's outline colour
 
@@ -42,24 +45,6 @@ const char* const kGreetings[] = {
     "한국어: 캔을 차라!",       "Türkçe: Kutuya vur!",
     "Polski: Kopnij puszkę!",   "Tiếng Việt: Đá cái lon!",
 };
-
-// A child with a RectTransform, anchored at `anchor` of its parent with the same pivot.
-eng::RectTransform* Place(const char* name, eng::Transform* parent, Vec2 anchor, Vec2 position,
-                          Vec2 size) {
-  auto* go = eng::GameObject::Create(name, parent);
-  auto* rt = go->AddComponent<eng::RectTransform>();
-  rt->SetAnchors(anchor, anchor);
-  rt->set_pivot(anchor);
-  rt->set_anchoredPosition(position);
-  rt->set_sizeDelta(size);
-  return rt;
-}
-
-eng::RectTransform* Fill(const char* name, eng::Transform* parent) {
-  auto* rt = eng::GameObject::Create(name, parent)->AddComponent<eng::RectTransform>();
-  rt->Stretch();
-  return rt;
-}
 
 eng::Text* AddText(eng::RectTransform* rt, const std::string& text, int size, Color color,
                    eng::TextAnchor alignment = eng::TextAnchor::MiddleLeft) {

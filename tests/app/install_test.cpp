@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -35,8 +35,7 @@ TEST(Install, PutsEverythingInPlaceAndTheInstalledProgramFindsItsAssets) {
                      (stage / "home").string() + " --dump-state " + (stage / "state.json").string();
   test::Result run = test::RunProgram(program, args);
   ASSERT_EQ(run.status, 0) << run.output;
-  std::ifstream in(stage / "state.json");
-  EXPECT_EQ(nlohmann::json::parse(in)["frame"], 1);
+  EXPECT_EQ(test::ReadJson(stage / "state.json")["frame"], 1);
 
   // The settings it read are the installed ones: spoilt, it says so.
   fs::path settings = usr / "share/fieldshot/settings/ProjectSettings.json";

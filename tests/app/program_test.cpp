@@ -1,16 +1,13 @@
 // Runs the fieldshot program as a user or a script would and checks what comes out.
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace {
 
@@ -20,31 +17,22 @@ using test::Result;
 
 Result RunProgram(const std::string& args) { return test::RunProgram(FIELDSHOT_PROGRAM, args); }
 
-class Program : public ::testing::Test {
+class Program : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fieldshot-app-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
   std::string Headless() const {
     return "--headless --offline --fixed-dt 0.02 --data-dir " + Path("data");
   }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name)) << text;
   }
-  fs::path dir;
 };
 
 TEST_F(Program, RunsHeadlessAndDumpsItsStateAndLastFrame) {
-  Result r = RunProgram(Headless() + " --frames 30 --seed 3 --size 640x360 --clock 2026-06-01T12:00 " +
+  Result r =
+      RunProgram(Headless() + " --frames 30 --seed 3 --size 640x360 --clock 2026-06-01T12:00 " +
                  "--dump-state " + Path("state.json") + " --screenshot " + Path("shot.png"));
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(Path("state.json"));
-  auto state = nlohmann::json::parse(in);
+  auto state = test::ReadJson(Path("state.json"));
   EXPECT_EQ(state["frame"], 30);
   EXPECT_NEAR(state["time"].get<double>(), 0.6, 1e-4);
   EXPECT_NEAR(state["unscaled_time"].get<double>(), 0.6, 1e-4);
@@ -96,19 +84,17 @@ TEST_F(Program, AScriptedRunPlaysThrough) {
         "# a tap, a drag, the back key, and a trip to the background\n"
         "1 down 100 100\n2 up 100 100\n3 down 10.5 20.25 1\n4 move 30 40 1\n5 up 30 40 1\n"
         "6 key Escape\n7 background\n9 foreground\n");
-  Result r = RunProgram(Headless() + " --frames 12 --input " + Path("script.txt") + " --dump-state " +
-                 Path("s.json"));
+  Result r = RunProgram(Headless() + " --frames 12 --input " + Path("script.txt") +
+                        " --dump-state " + Path("s.json"));
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(Path("s.json"));
-  EXPECT_EQ(nlohmann::json::parse(in)["frame"], 12);
+  EXPECT_EQ(test::ReadJson(Path("s.json"))["frame"], 12);
 }
 
 TEST_F(Program, TheDemoSceneDrawsTheFieldAndLetsBodiesFall) {
   Result r = RunProgram(Headless() + " --scene demo --frames 120 --dump-state " + Path("s.json") +
                         " --screenshot " + Path("demo.png"));
   ASSERT_EQ(r.status, 0) << r.output;
-  std::ifstream in(Path("s.json"));
-  EXPECT_EQ(nlohmann::json::parse(in)["scene"], "demo");
+  EXPECT_EQ(test::ReadJson(Path("s.json"))["scene"], "demo");
   SDL_Surface* raw = IMG_Load(Path("demo.png").c_str());
   ASSERT_TRUE(raw) << IMG_GetError();
   SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);

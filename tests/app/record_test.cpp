@@ -1,31 +1,20 @@
 // --record: a recorded run replayed with --input ends in the same state.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Record : public ::testing::Test {
+class Record : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("fieldshot-record-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
   // Each run starts from its own empty stored state, as the recorded run did.
   test::Result Run(const std::string& run, const std::string& args) const {
     return test::RunProgram(FIELDSHOT_PROGRAM,
@@ -33,7 +22,6 @@ class Record : public ::testing::Test {
                             "--size 960x540 --clock 2026-06-01T12:00 --offline --data-dir " +
                                 Path(run) + " " + args);
   }
-  fs::path dir;
 };
 
 TEST_F(Record, AReplayOfARecordingEndsInTheSameState) {

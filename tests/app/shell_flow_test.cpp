@@ -7,33 +7,26 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "run_program.h"
+#include "support/run_program.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ShellFlow : public ::testing::Test {
+class ShellFlow : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("fieldshot-shell-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   // Runs the script so far up to `frame` and returns the dump of that frame.
   nlohmann::json RunTo(int frame) {
     std::ofstream(dir / "script.txt") << script;
     fs::remove_all(dir / "data");
     test::Result r = test::RunProgram(
-        FIELDSHOT_PROGRAM, "--headless --offline --seed 5 --fixed-dt 0.02 --size 640x360 "
-                           "--data-dir " + (dir / "data").string() + " --frames " +
-                               std::to_string(frame) + " --input " + (dir / "script.txt").string() +
-                               " --dump-state " + (dir / "state.json").string());
+        FIELDSHOT_PROGRAM,
+        "--headless --offline --seed 5 --fixed-dt 0.02 --size 640x360 "
+        "--data-dir " +
+            (dir / "data").string() + " --frames " + std::to_string(frame) + " --input " +
+            (dir / "script.txt").string() + " --dump-state " + (dir / "state.json").string());
     EXPECT_EQ(r.status, 0) << r.output;
-    std::ifstream in(dir / "state.json");
-    return nlohmann::json::parse(in, nullptr, false);
+    return test::ReadJson(dir / "state.json");
   }
 
   // A tap on the centre of the touch target of button type `type` in `state`, at `frame`.
@@ -51,11 +44,8 @@ class ShellFlow : public ::testing::Test {
     ADD_FAILURE() << "no on-screen " << type << " button";
     return false;
   }
-  void Key(const char* name, int frame) {
-    script += std::to_string(frame) + " key " + name + "\n";
-  }
+  void Key(const char* name, int frame) { script += std::to_string(frame) + " key " + name + "\n"; }
 
-  fs::path dir;
   std::string script;
 };
 

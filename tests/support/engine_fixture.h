@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ class EngineTest : public ::testing::Test {
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) eng::Engine::Frame();
+  }
+  // Runs frames until `done` holds, at most `max_frames` of them; whether it held.
+  // `after_frame` runs after each (a fixture's own step, or a pause for other threads).
+  bool FramesUntil(const std::function<bool()>& done, int max_frames,
+                   const std::function<void()>& after_frame = {}) {
+    for (int i = 0; i < max_frames && !done(); ++i) {
+      eng::Engine::Frame();
+      if (after_frame) after_frame();
+    }
+    return done();
   }
   // Lines logged at `level` that contain `text`.
   int Logged(eng::log::Level level, std::string_view text) const {

@@ -17,12 +17,6 @@ Transform::Matrix Local(Vec3 p, float degrees, Vec3 s) {
   return {cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y, p.z};
 }
 
-Transform::Matrix Multiply(const Transform::Matrix& p, const Transform::Matrix& l) {
-  return {p.a * l.a + p.c * l.b, p.b * l.a + p.d * l.b, p.a * l.c + p.c * l.d,
-          p.b * l.c + p.d * l.d, p.a * l.tx + p.c * l.ty + p.tx, p.b * l.tx + p.d * l.ty + p.ty,
-          p.tz + l.tz};
-}
-
 Vec3 Apply(const Transform::Matrix& m, Vec3 v) {
   return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty, v.z + m.tz};
 }
@@ -55,7 +49,7 @@ void Transform::MarkDirty() {
 const Transform::Matrix& Transform::worldMatrix() const {
   if (dirty_) {
     Matrix local = Local(local_position_, local_rotation_, local_scale_);
-    world_ = parent_ ? Multiply(parent_->worldMatrix(), local) : local;
+    world_ = parent_ ? Concat(parent_->worldMatrix(), local) : local;
     dirty_ = false;
   }
   return world_;
@@ -155,7 +149,8 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
   if (world_position_stays) {
     Vec3 parent_scale = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto safe_div = [](float a, float b) { return b == 0 ? a : a / b; };
-    local_scale_ = {safe_div(world_scale.x, parent_scale.x), safe_div(world_scale.y, parent_scale.y),
+    local_scale_ = {safe_div(world_scale.x, parent_scale.x),
+                    safe_div(world_scale.y, parent_scale.y),
                     safe_div(world_scale.z, parent_scale.z)};
     local_rotation_ = parent ? world_rot - parent->rotation() : world_rot;
     dirty_ = false;

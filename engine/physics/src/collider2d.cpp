@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/rigidbody2d.h"
 #include "physics_math.h"
 #include "physics_world.h"
-#include "engine/physics/rigidbody2d.h"
 
 namespace eng {
 using namespace physics_internal;
@@ -109,10 +109,10 @@ bool Collider2D::ToBodyMatrix(Transform::Matrix& out) const {
   Transform::Matrix chain;
   for (const Transform* t = &transform(); t != &frame; t = t->parent()) {
     if (!t) return false;
-    chain = Multiply(LocalMatrix(*t), chain);
+    chain = Concat(LocalMatrix(*t), chain);
   }
   Vec3 s = frame.lossyScale();
-  out = Multiply({s.x, 0, 0, s.y, 0, 0, 0}, chain);
+  out = Concat({s.x, 0, 0, s.y, 0, 0, 0}, chain);
   return true;
 }
 

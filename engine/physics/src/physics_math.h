@@ -31,16 +31,6 @@ inline bool InRange(Vec2 v) { return InRange(v.x) && InRange(v.y); }
 bool Refuse(const Component& component, const char* kind, const char* what,
             const char* why = "that is not a finite number");
 
-inline Transform::Matrix Multiply(const Transform::Matrix& p, const Transform::Matrix& l) {
-  return {p.a * l.a + p.c * l.b,
-          p.b * l.a + p.d * l.b,
-          p.a * l.c + p.c * l.d,
-          p.b * l.c + p.d * l.d,
-          p.a * l.tx + p.c * l.ty + p.tx,
-          p.b * l.tx + p.d * l.ty + p.ty,
-          0};
-}
-
 inline Vec2 Apply(const Transform::Matrix& m, Vec2 v) {
   return {m.a * v.x + m.c * v.y + m.tx, m.b * v.x + m.d * v.y + m.ty};
 }

@@ -20,16 +20,6 @@ Registry& R() {
 
 }  // namespace
 
-Transform::Matrix Concat(const Transform::Matrix& p, const Transform::Matrix& l) {
-  return {p.a * l.a + p.c * l.b,
-          p.b * l.a + p.d * l.b,
-          p.a * l.c + p.c * l.d,
-          p.b * l.c + p.d * l.d,
-          p.a * l.tx + p.c * l.ty + p.tx,
-          p.b * l.tx + p.d * l.ty + p.ty,
-          p.tz + l.tz};
-}
-
 SDL_Color ToSdlColor(Color c) {
   auto byte = [](float v) { return Uint8(mathf::Clamp01(v) * 255.f + 0.5f); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};

@@ -168,9 +168,10 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
   }
 
   bool FlyToTheEnd() {
-    for (int i = 0; i < 500 && !pc->HittedBanka && !pc->Reloading; ++i) Step(1);
-    for (int i = 0; i < 30 && !pc->HittedBanka; ++i) Step(1);  // a touch during the fade counts
-    return pc->HittedBanka;
+    auto step = [&] { pg->Process(); };
+    FramesUntil([&] { return pc->HittedBanka || pc->Reloading; }, 500, step);
+    // A touch during the fade counts.
+    return FramesUntil([&] { return pc->HittedBanka; }, 30, step);
   }
 
   // The extremes every test flies: targets stand at right - r for r in [1.5, right - 1]; posts

@@ -96,8 +96,7 @@ TEST_F(RealClock, SoundsPlayAndEndOnTheDeviceOrWithout) {
   auto mode = eng::AudioOutput::mode();
   EXPECT_NE(mode, eng::AudioOutputMode::Loopback);
   EXPECT_EQ(source->isVirtual(), mode == eng::AudioOutputMode::None);
-  for (int i = 0; i < 100 && source->isPlaying(); ++i) Frames(1);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(FramesUntil([&] { return !source->isPlaying(); }, 100));
   EXPECT_GE(eng::Time::unscaledTime(), 0.09f);
   EXPECT_TRUE(mix.empty());
 }
@@ -115,8 +114,7 @@ TEST_F(NoDevice, SoundsKeepTimeVirtually) {
   EXPECT_TRUE(source->isVirtual());
   Frames(2);
   EXPECT_GT(source->time(), 0);
-  for (int i = 0; i < 100 && source->isPlaying(); ++i) Frames(1);
-  EXPECT_FALSE(source->isPlaying());
+  EXPECT_TRUE(FramesUntil([&] { return !source->isPlaying(); }, 100));
 }
 
 }  // namespace

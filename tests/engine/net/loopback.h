@@ -10,11 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 namespace test {
+
+// Between frames that wait on a loopback server: a millisecond for its threads and the
+// download's to run, so 5000 such frames wait at least 5 s.
+inline void LetThreadsRun() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 class LoopbackServer {
  public:

@@ -63,16 +63,10 @@ class WebRequestTest : public test::EngineTest {
     server_.Start();
   }
 
-  // Runs frames until the request ends or `seconds` of real time pass; true if it ended.
-  bool Await(const std::shared_ptr<WebRequest>& request, double seconds = 5) {
-    auto start = Clock::now();
-    while (!request->isDone() && SecondsSince(start) < seconds) {
-      Frame(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return request->isDone();
+  // Runs frames until the request ends, for 5 s at least; whether it ended.
+  bool Await(const std::shared_ptr<WebRequest>& request) {
+    return FramesUntil([&] { return request->isDone(); }, 5000, test::LetThreadsRun);
   }
-  void Frame(int n) { Frames(n); }
 
   test::LoopbackServer server_;
   std::atomic<int> hits_ = 0;
@@ -209,8 +203,7 @@ TEST_F(WebRequestTest, ARequestTheCallerLetsGoOfStillCompletes) {
     watch = request;
   }
   EXPECT_FALSE(watch.expired());
-  auto start = Clock::now();
-  while (eng::WebRequests::inFlight() > 0 && SecondsSince(start) < 5) Frames(1);
+  FramesUntil([] { return eng::WebRequests::inFlight() == 0; }, 5000, test::LetThreadsRun);
   EXPECT_EQ(hits_, 1);
   EXPECT_TRUE(watch.expired());  // released once it ended
 }

@@ -1,35 +1,6 @@
-// Counts every heap allocation of the test program, to show that a steady frame makes none.
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+// A steady frame's reads and writes of stored preferences allocate nothing.
 #include "prefs_fixture.h"
-
-namespace {
-std::atomic<size_t> g_allocations{0};
-
-void* Allocate(size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t size) { return Allocate(size); }
-void* operator new[](size_t size) { return Allocate(size); }
-void* operator new(size_t size, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(size ? size : 1);
-}
-void* operator new[](size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "support/alloc_counter.h"
 
 namespace {
 
@@ -43,7 +14,7 @@ TEST_F(PrefsTest, SteadyFrameReadsAndWritesOfExistingKeysDoNotAllocate) {
   prefs::Save();
 
   float sum = 0;
-  size_t before = g_allocations;
+  long before = test::Allocations();
   for (int frame = 0; frame < 100; ++frame) {
     prefs::SetInt("BestScore", frame);
     prefs::SetFloat("TeskMainVolume", float(frame) * 0.01f);
@@ -56,9 +27,9 @@ TEST_F(PrefsTest, SteadyFrameReadsAndWritesOfExistingKeysDoNotAllocate) {
            prefs::GetFloat("Changing") + float(prefs::HasKey("Player"));
     prefs::DeleteKey("Absent");
   }
-  size_t allocations = g_allocations - before;
+  long allocations = test::Allocations() - before;
 
-  EXPECT_EQ(allocations, 0u);
+  EXPECT_EQ(allocations, 0);
   EXPECT_GT(sum, 0);
   EXPECT_EQ(prefs::GetString("Player"), "short");
 }

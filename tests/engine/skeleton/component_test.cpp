@@ -65,7 +65,7 @@ TEST_F(Component, AListenersNewAnimationIsPosedInTheSameFrame) {
     }
   });
   skel->state().SetAnimation(0, "jump", false);
-  while (completes == 0 && eng::Time::frameCount() < 100) Frames(1);
+  FramesUntil([&] { return completes > 0; }, 100);
   EXPECT_EQ(completes, 1);
   EXPECT_NEAR(ArmAngle(), 60, 1e-3f);
 }

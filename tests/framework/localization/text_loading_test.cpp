@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
 #include <vector>
 
 #include "engine/net/loopback.h"
@@ -44,14 +42,9 @@ class TextLoadingTest : public test::LocalizationTest {
     settings().localized_local_storage = {Language::English};
     WriteAsset("texts/english.json", JsonTexts("play", "Play"));
   }
-  // Runs frames until `done` holds or five seconds pass.
+  // Runs frames until `done` holds, for 5 s at least.
   bool Until(const std::function<bool()>& done) {
-    auto start = std::chrono::steady_clock::now();
-    while (!done() && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
-      Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+    return FramesUntil(done, 5000, test::LetThreadsRun);
   }
   bool UntilAnnounced(size_t count) {
     return Until([&] { return announced.size() >= count; });

@@ -1,57 +1,29 @@
 // Runs the fieldshot program to check the framework's part of it: the settings and their
 // overrides, the start-up hooks, the analytics stand-ins and the state dump.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string output;  // stdout and stderr together
-};
+using test::Result;
 
-Result RunProgram(const std::string& args) {
-  // System libraries loaded by SDL leave allocations the leak checker cannot attribute.
-  std::string cmd =
-      "ASAN_OPTIONS=detect_leaks=0 " + std::string(FIELDSHOT_PROGRAM) + " " + args + " 2>&1";
-  Result r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.output.append(buf, n);
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+Result RunProgram(const std::string& args) { return test::RunProgram(FIELDSHOT_PROGRAM, args); }
 
-class Framework : public ::testing::Test {
+class Framework : public test::ProgramTest {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("fieldshot-framework-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
   std::string Headless() const {
-    return "--headless --offline --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") + " --dump-state " +
-           Path("state.json");
+    return "--headless --offline --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") +
+           " --dump-state " + Path("state.json");
   }
-  nlohmann::json FrameworkDump() const {
-    std::ifstream in(Path("state.json"));
-    return nlohmann::json::parse(in)["framework"];
-  }
-  fs::path dir;
+  nlohmann::json FrameworkDump() const { return test::ReadJson(Path("state.json"))["framework"]; }
 };
 
 TEST_F(Framework, TheDumpShowsTheServicesAndTheSettingsInUse) {

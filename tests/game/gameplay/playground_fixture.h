@@ -180,12 +180,7 @@ class PlaygroundTest : public EngineTest {
 
   // Frames until `done` holds, at most `limit`; whether it held.
   bool RunUntil(const std::function<bool()>& done, int limit = 1000) {
-    for (int i = 0; i < limit; ++i) {
-      if (done()) return true;
-      Frames(1);
-      pg->Process();
-    }
-    return done();
+    return FramesUntil(done, limit, [&] { pg->Process(); });
   }
 
   // Frames with the playground's step, as the game manager runs them.

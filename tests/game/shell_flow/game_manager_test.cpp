@@ -168,8 +168,7 @@ TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
   Frames(1);
   EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("intro"));
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("theme"));
-  for (int i = 0; i < 100 && !AudioControllerBase::IsSoundPlaying("theme"); ++i) Frames(1);
-  EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("theme"));
+  EXPECT_TRUE(FramesUntil([] { return AudioControllerBase::IsSoundPlaying("theme"); }, 100));
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
 }
 

@@ -85,7 +85,7 @@ class ShellTest : public test::EngineTest {
   // Frames until the running transition is over (at most `limit`).
   void Settle(int limit = 200) {
     Frames(1);
-    for (int i = 0; i < limit && manager->gLoading; ++i) Frames(1);
+    FramesUntil([&] { return !manager->gLoading; }, limit);
     Frames(1);
   }
 

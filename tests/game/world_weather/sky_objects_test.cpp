@@ -107,11 +107,8 @@ TEST_F(SkyObjectsTest, PassingShadowsDipFromTheNewSunlightAndComeBack) {
   weather->Process();
   EXPECT_TRUE(clouds->InTween);
   float lowest = 1;
-  for (int i = 0; i < 1500 && clouds->InTween; ++i) {  // up to 30 s of game time
-    Frames(1);
-    lowest = std::min(lowest, general->intensity);
-  }
-  EXPECT_FALSE(clouds->InTween);
+  EXPECT_TRUE(FramesUntil([&] { return !clouds->InTween; }, 1500,  // up to 30 s of game time
+                          [&] { lowest = std::min(lowest, general->intensity); }));
   EXPECT_GE(lowest, 0.85f * 0.8f - 1e-4f);
   EXPECT_LE(lowest, 0.9f * 0.8f + 1e-4f);
   EXPECT_GE(general->intensity, 0.95f * 0.8f - 1e-4f);

@@ -4,8 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "engine/core/application.h"
@@ -72,20 +72,16 @@ class WeatherServiceTest : public test::WeatherTest {
   void AddLocationManager() {
     manager = eng::GameObject::Create("Location")->AddComponent<LocationManager>();
   }
-  // Frames (1 ms of real time each, 0.02 s of engine time) until `done` or `seconds` of real
-  // time pass; no frame may take long.
-  template <class F>
-  bool RunUntil(F done, double seconds = 5) {
-    auto start = Clock::now();
-    while (!done()) {
-      if (std::chrono::duration<double>(Clock::now() - start).count() > seconds) return false;
-      auto frame_start = Clock::now();
-      Frames(1);
+  // Frames (1 ms of real time apart, 0.02 s of engine time each) until `done`, at most
+  // `max_frames`; notes the longest frame, which no service may hold up.
+  bool RunUntil(const std::function<bool()>& done, int max_frames = 5000) {
+    auto frame_start = Clock::now();
+    return FramesUntil(done, max_frames, [&] {
       longest_frame = std::max(longest_frame,
                                std::chrono::duration<double>(Clock::now() - frame_start).count());
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+      test::LetThreadsRun();
+      frame_start = Clock::now();
+    });
   }
   size_t WeatherQueries() {
     std::lock_guard lock(mutex_);
@@ -138,7 +134,7 @@ TEST_F(WeatherServiceTest, FailedLocationAttemptsRetrySixTimesAtLeastTwoSecondsA
           }
           return eng::Time::unscaledTime() - t0 > 20;
         },
-        10);
+        10000);
     ASSERT_EQ(started.size(), 6u);
     for (size_t i = 1; i < started.size(); ++i) EXPECT_GE(started[i] - started[i - 1], 2.0f);
     EXPECT_FALSE(manager->Actual_data);
@@ -165,7 +161,7 @@ TEST_F(WeatherServiceTest, SilentServicesNeverHoldTheFrames) {
   test::RawPort silent(true);  // accepts and never answers
   Tesk::TeskSettings::settings().weather_location_url = silent.Url("");
   AddLocationManager();
-  ASSERT_TRUE(RunUntil([&] { return eng::Time::unscaledTime() > 13; }, 5));
+  ASSERT_TRUE(RunUntil([&] { return eng::Time::unscaledTime() > 13; }));
   EXPECT_EQ(manager->requestsStarted(), 6);  // a pending attempt holds back none
   EXPECT_LT(longest_frame, 0.25);
   weather->Init();

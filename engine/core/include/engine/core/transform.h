@@ -82,4 +82,16 @@ class Transform {
   uint64_t change_count_ = 0;
 };
 
+// o ∘ i: the placement `i`, then the placement `o` (a parent's world matrix times a child's
+// local one); the z offsets add.
+inline Transform::Matrix Concat(const Transform::Matrix& o, const Transform::Matrix& i) {
+  return {o.a * i.a + o.c * i.b,
+          o.b * i.a + o.d * i.b,
+          o.a * i.c + o.c * i.d,
+          o.b * i.c + o.d * i.d,
+          o.a * i.tx + o.c * i.ty + o.tx,
+          o.b * i.tx + o.d * i.ty + o.ty,
+          o.tz + i.tz};
+}
+
 }  // namespace eng

@@ -27,9 +27,6 @@ struct DrawContext {
   Color tint;              // the lights of the renderer's layer times its material's colour
 };
 
-// outer ∘ inner for 2D affine matrices (z ignored).
-Transform::Matrix Concat(const Transform::Matrix& outer, const Transform::Matrix& inner);
-
 // Channels clamped to 0..1 and scaled to bytes.
 SDL_Color ToSdlColor(Color c);
 

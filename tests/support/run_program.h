@@ -2,7 +2,9 @@
 // compares what it leaves behind.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -34,6 +36,23 @@ inline Result RunProgram(const std::string& program, const std::string& args) {
   return r;
 }
 
+// A fresh folder for each test's runs, removed after it.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir =
+        std::filesystem::temp_directory_path() / ("fieldshot-" + std::to_string(::getpid()) + "-" +
+                                                  info->test_suite_name() + "-" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+  std::filesystem::path dir;
+};
+
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path);
   std::stringstream text;
@@ -47,9 +66,8 @@ inline nlohmann::json ReadJson(const std::filesystem::path& path) {
 }
 
 // The paths at which two dumps differ; `first` and `second` name the runs in the messages.
-inline void DumpDifferences(const nlohmann::json& a, const nlohmann::json& b,
-                            const std::string& at, std::vector<std::string>& out,
-                            const char* first = "the first run",
+inline void DumpDifferences(const nlohmann::json& a, const nlohmann::json& b, const std::string& at,
+                            std::vector<std::string>& out, const char* first = "the first run",
                             const char* second = "the replay") {
   if (a.is_object() && b.is_object()) {
     for (auto& [key, value] : a.items())
