@@ -21,28 +21,17 @@ class EngineTest : public ::testing::Test {
     dir_ = std::filesystem::temp_directory_path() /
            ("fieldshot-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dir_);
-    eng::log::SetConsole(false);
-    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
-      lines.push_back({level, std::string(line)});
-    });
-    eng::EngineOptions o;
-    o.window = false;
-    o.fixed_dt = 0.02;
-    o.seed = 1;
-    o.seed_set = true;
-    o.data_dir = dir_.string();
-    o.open_log_file = false;
-    Configure(o);
-    auto error = eng::Engine::Init(o);
-    ASSERT_FALSE(error) << *error;
-    eng::SceneManager::ClearRegistry();
-    eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
+    StartRun();
   }
   void TearDown() override {
-    eng::Engine::Shutdown();
-    eng::log::RemoveListener(listener_);
-    eng::log::SetConsole(true);
+    EndRun();
     std::filesystem::remove_all(dir_);
+  }
+  // Ends this engine run and starts the next on the same data folder, as the program's next
+  // launch would: the state of every module is fresh, stored preferences and files remain.
+  void NextRun() {
+    EndRun();
+    StartRun();
   }
   virtual void Configure(eng::EngineOptions&) {}
 
@@ -71,6 +60,30 @@ class EngineTest : public ::testing::Test {
   std::vector<std::pair<eng::log::Level, std::string>> lines;
 
  private:
+  void StartRun() {
+    eng::log::SetConsole(false);
+    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
+      lines.push_back({level, std::string(line)});
+    });
+    eng::EngineOptions o;
+    o.window = false;
+    o.fixed_dt = 0.02;
+    o.seed = 1;
+    o.seed_set = true;
+    o.data_dir = dir_.string();
+    o.open_log_file = false;
+    Configure(o);
+    auto error = eng::Engine::Init(o);
+    ASSERT_FALSE(error) << *error;
+    eng::SceneManager::ClearRegistry();
+    eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
+  }
+  void EndRun() {
+    eng::Engine::Shutdown();
+    eng::log::RemoveListener(listener_);
+    eng::log::SetConsole(true);
+  }
+
   std::filesystem::path dir_;
   int listener_ = 0;
   inline static int counter_ = 0;

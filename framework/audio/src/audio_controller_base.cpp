@@ -3,11 +3,12 @@
 #include <charconv>
 #include <cmath>
 
+#include "audio_stream.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/engine.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
-#include "audio_stream.h"
 #include "framework/audio/sound_table.h"
 #include "framework/core/next_frame_call.h"
 #include "framework/core/scene_loading_state.h"
@@ -22,9 +23,10 @@ using Utility::TeskDebugExtensions;
 
 namespace {
 
-// Drops the groups when the engine shuts down, so the next run starts afresh.
+// Lets the groups go while the engine shuts down and its world is still there: the stop
+// handlers of the playing sounds run, and the groups' source objects are destroyed with it.
 struct ShutdownWatch final : eng::EngineSystem {
-  void Shutdown() override { AudioControllerBase::Reset(); }
+  void Shutdown() override;
 };
 
 struct State {
@@ -35,9 +37,13 @@ struct State {
   ShutdownWatch watch;
 };
 
-State& S() {
-  static State state;
-  return state;
+State& S() { return eng::ProcessState::Get<State>(); }
+
+void ShutdownWatch::Shutdown() {
+  State& s = S();
+  // Streams first: their stop handlers may still look at the groups.
+  for (auto& group : s.groups) group->Release();
+  s.groups.clear();
 }
 
 void TellAds(float volume) { ADS::Core::AdsInterop::set_muteSounds(volume < 0.01f); }
@@ -59,17 +65,6 @@ void AudioControllerBase::Init() {
     s.groups.push_back(std::make_unique<AudioStreamContainer>(
         settings[i], AudioGroupSettings::GetDefaultNameGroup(int(i))));
   eng::Engine::AddSystem(&s.watch);
-}
-
-void AudioControllerBase::Reset() {
-  State& s = S();
-  if (!s.initialized) return;
-  // Streams first: their stop handlers may still look at the groups.
-  for (auto& group : s.groups) group->Release();
-  s.groups.clear();
-  s.initialized = false;
-  s.release_on_change_scene = true;
-  eng::Engine::RemoveSystem(&s.watch);
 }
 
 AudioHandler AudioControllerBase::Play(std::vector<eng::AudioClipPtr> clips) {

@@ -1,13 +1,13 @@
 #include "framework/audio/sound_table.h"
 
-#include "engine/core/paths.h"
-
 #include <cctype>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_clips.h"
+#include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "framework/core/tesk_settings.h"
 
 namespace Tesk::Audio::SoundTable {
@@ -27,10 +27,7 @@ struct State {
   std::vector<eng::AudioClipPtr> added;
 };
 
-State& S() {
-  static State state;
-  return state;
-}
+State& S() { return eng::ProcessState::Get<State>(); }
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -72,12 +69,6 @@ void Add(eng::AudioClipPtr clip) {
   if (!clip) return;
   S().added.push_back(clip);
   if (S().loaded) S().clips[Lower(clip->name())] = clip;
-}
-
-void Clear() {
-  S().clips.clear();
-  S().added.clear();
-  S().loaded = false;
 }
 
 }  // namespace Tesk::Audio::SoundTable

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "engine/platform/native_bridge.h"
 #include "framework/core/atomic_handler_list.h"
 #include "framework/core/next_frame_call.h"
@@ -10,18 +11,24 @@ namespace Tesk {
 
 namespace {
 
-AtomicHandlerList<Delegate<void(bool)>>& OnVibroEnabled() {
-  static AtomicHandlerList<Delegate<void(bool)>> event;
-  return event;
-}
+struct State {
+  int valid_state = Vibration::code_unknown;
+  bool class_checked = false;
+  AtomicHandlerList<Delegate<void(bool)>> on_vibro_enabled;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 }  // namespace
 
 bool Vibration::IsAllowPlatform() { return eng::NativeBridge::isAndroid(); }
 
+int Vibration::validState() { return S().valid_state; }
+
 bool Vibration::IsEnabled() {
-  if (valid_state == code_unknown) valid_state = eng::Prefs::GetInt(settings_enabled, 1);
-  return valid_state == code_enabled;
+  State& s = S();
+  if (s.valid_state == code_unknown) s.valid_state = eng::Prefs::GetInt(settings_enabled, 1);
+  return s.valid_state == code_enabled;
 }
 
 void Vibration::SetEnabled(bool enabled, bool save_settings) {
@@ -29,8 +36,9 @@ void Vibration::SetEnabled(bool enabled, bool save_settings) {
     eng::Prefs::SetInt(settings_enabled, enabled ? 1 : 0);
     NextFrameCall::SavePrefs();
   }
-  if (valid_state != code_invalid) valid_state = enabled ? code_enabled : code_disabled;
-  auto handlers = OnVibroEnabled().Snapshot();
+  State& s = S();
+  if (s.valid_state != code_invalid) s.valid_state = enabled ? code_enabled : code_disabled;
+  auto handlers = s.on_vibro_enabled.Snapshot();
   if (!handlers) return;
   for (auto& handler : *handlers) try {
       handler(enabled);
@@ -42,10 +50,11 @@ void Vibration::SetEnabled(bool enabled, bool save_settings) {
 bool Vibration::Ready() {
   if (!IsAllowPlatform()) return false;
   if (!IsEnabled()) return false;
-  if (!class_checked) {
-    class_checked = true;
+  State& s = S();
+  if (!s.class_checked) {
+    s.class_checked = true;
     if (!eng::NativeBridge::HasClass(native_android_class_name)) {
-      valid_state = code_invalid;
+      s.valid_state = code_invalid;
       return false;
     }
   }
@@ -57,7 +66,7 @@ void Vibration::CallNative(const char* method, std::span<const int64_t> args) {
   if (eng::NativeBridge::CallStatic(native_android_class_name, method, args)) return;
   eng::log::Error(std::string("Vibration: ") + native_android_class_name + " class not found!\n" +
                   method);
-  valid_state = code_invalid;
+  S().valid_state = code_invalid;
 }
 
 void Vibration::Vibrate(int64_t milliseconds) {
@@ -70,17 +79,12 @@ void Vibration::VibratePattern(const std::vector<int64_t>& pattern) {
 
 void Vibration::Cancel() { CallNative("Stop", {}); }
 
-void Vibration::AddOnVibroEnabled(Delegate<void(bool)> handler) { OnVibroEnabled().Add(handler); }
-
-void Vibration::RemoveOnVibroEnabled(const Delegate<void(bool)>& handler) {
-  OnVibroEnabled().Remove(handler);
+void Vibration::AddOnVibroEnabled(Delegate<void(bool)> handler) {
+  S().on_vibro_enabled.Add(handler);
 }
 
-void Vibration::ResetState() {
-  if (auto handlers = OnVibroEnabled().Snapshot())
-    for (auto& handler : *handlers) OnVibroEnabled().Remove(handler);
-  valid_state = code_unknown;
-  class_checked = false;
+void Vibration::RemoveOnVibroEnabled(const Delegate<void(bool)>& handler) {
+  S().on_vibro_enabled.Remove(handler);
 }
 
 }  // namespace Tesk

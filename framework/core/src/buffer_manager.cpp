@@ -3,6 +3,8 @@
 #include <functional>
 #include <unordered_map>
 
+#include "engine/core/process_state.h"
+
 namespace Tesk {
 namespace {
 
@@ -13,10 +15,11 @@ struct TextHash {
 
 using Buffer = std::unordered_map<std::string, std::any, TextHash, std::equal_to<>>;
 
-Buffer& TheBuffer() {
-  static Buffer* buffer = new Buffer();  // never destroyed: read during exit as well
-  return *buffer;
-}
+struct State {
+  Buffer buffer;
+};
+
+Buffer& TheBuffer() { return eng::ProcessState::Get<State>().buffer; }
 
 }  // namespace
 

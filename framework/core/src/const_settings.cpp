@@ -5,21 +5,26 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "framework/core/catched_exception.h"
 #include "framework/core/tesk_settings.h"
 
 namespace Tesk {
 namespace {
-ConstSettings::StoreRecordSource g_store_record = nullptr;
-}
+struct State {
+  ConstSettings::StoreRecordSource store_record = nullptr;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
+}  // namespace
 
-void ConstSettings::SetStoreRecordSource(StoreRecordSource source) { g_store_record = source; }
+void ConstSettings::SetStoreRecordSource(StoreRecordSource source) { S().store_record = source; }
 
 std::string ConstSettings::GetApplicationAlias(eng::RuntimePlatform platform) {
   const std::string& identifier = eng::Application::identifier();
   if (platform != eng::RuntimePlatform::IPhonePlayer) return identifier;
-  if (!g_store_record) return {};
-  StoreRecordIds record = g_store_record();
+  StoreRecordSource store_record = S().store_record;
+  if (!store_record) return {};
+  StoreRecordIds record = store_record();
   return record.bundle_id == identifier ? record.id : std::string();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/flags.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "framework/core/settings_loader.h"
 
 namespace Tesk {
@@ -18,10 +19,7 @@ struct State {
   std::string source;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return eng::ProcessState::Get<State>(); }
 
 const json* Find(std::string_view key) {
   if (!S().loaded) LoadSettings();
@@ -129,7 +127,5 @@ const nlohmann::json& GameSettingsFile::values() {
   if (!S().loaded) LoadSettings();
   return S().values;
 }
-
-void GameSettingsFile::Unload() { S() = State(); }
 
 }  // namespace Tesk

@@ -2,43 +2,60 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
 #include "framework/core/scene_loading_state.h"
 
 namespace Tesk {
+namespace {
+
+struct State {
+  SafeEventRef<void(eng::KeyCode)> on_key_pressed;
+  std::vector<eng::KeyCode> keys_to_check{eng::Input::Escape()};
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
+
+}  // namespace
 
 void KeyListener::AddOnKeyPressed(KeyHandler handler) {
   CheckAgent();
-  on_key_pressed_ += std::move(handler);
+  S().on_key_pressed += std::move(handler);
   Instance()->set_enabled(true);
 }
 
 void KeyListener::RemoveOnKeyPressed(const KeyHandler& handler) {
-  on_key_pressed_ -= handler;
-  if (!on_key_pressed_ && Instance()) Instance()->set_enabled(false);
+  State& s = S();
+  s.on_key_pressed -= handler;
+  if (!s.on_key_pressed && Instance()) Instance()->set_enabled(false);
 }
 
 void KeyListener::AddKey(eng::KeyCode key, KeyHandler on_pressed) {
-  if (keys_to_check_.empty() && Instance() && (on_pressed || on_key_pressed_))
+  State& s = S();
+  if (s.keys_to_check.empty() && Instance() && (on_pressed || s.on_key_pressed))
     Instance()->set_enabled(true);
-  if (std::find(keys_to_check_.begin(), keys_to_check_.end(), key) == keys_to_check_.end())
-    keys_to_check_.push_back(key);
+  if (std::find(s.keys_to_check.begin(), s.keys_to_check.end(), key) == s.keys_to_check.end())
+    s.keys_to_check.push_back(key);
   if (on_pressed) AddOnKeyPressed(std::move(on_pressed));
 }
 
 void KeyListener::RemoveKey(eng::KeyCode key) {
-  std::erase(keys_to_check_, key);
-  if (keys_to_check_.empty() && Instance()) Instance()->set_enabled(false);
+  State& s = S();
+  std::erase(s.keys_to_check, key);
+  if (s.keys_to_check.empty() && Instance()) Instance()->set_enabled(false);
 }
 
+const std::vector<eng::KeyCode>& KeyListener::keysToCheck() { return S().keys_to_check; }
+
 void KeyListener::AgentAwake() {
-  if (!on_key_pressed_) set_enabled(false);
+  if (!S().on_key_pressed) set_enabled(false);
 }
 
 void KeyListener::Update() {
   if (SceneLoadingState::IsLoadingLevel()) return;
+  State& s = S();
   // By index: a handler may add or remove keys while the list is walked.
-  for (size_t i = 0; i < keys_to_check_.size(); ++i)
-    if (eng::Input::GetKeyDown(keys_to_check_[i])) on_key_pressed_.Invoke(keys_to_check_[i]);
+  for (size_t i = 0; i < s.keys_to_check.size(); ++i)
+    if (eng::Input::GetKeyDown(s.keys_to_check[i])) s.on_key_pressed.Invoke(s.keys_to_check[i]);
 }
 
 }  // namespace Tesk

@@ -5,9 +5,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "framework/core/catched_exception.h"
 
 namespace Tesk {
@@ -25,10 +25,7 @@ struct Queue {
   }
 };
 
-Queue& Q() {
-  static Queue* q = new Queue();
-  return *q;
-}
+Queue& Q() { return eng::ProcessState::Get<Queue>(); }
 
 void FlushPrefs() { eng::Prefs::Save(); }
 
@@ -83,14 +80,6 @@ void NextFrameCall::Update() {
     }
   }
   q.buffer.clear();
-}
-
-void NextFrameCall::AgentDestroy() {
-  if (!eng::Engine::isShuttingDown()) return;  // queued calls wait for the next agent
-  Tesk::Queue& q = Q();
-  std::lock_guard guard(q.lock);
-  q.queue.clear();
-  q.pending.store(false);
 }
 
 }  // namespace Tesk

@@ -1,14 +1,30 @@
 #include "framework/core/orientation_monitor.h"
 
+#include "engine/core/process_state.h"
+
 namespace Tesk {
 
 using eng::ScreenOrientation;
 
+namespace {
+
+struct State {
+  SafeEventRef<void()> changed;
+  uint32_t allowed = OrientationMonitor::kAllOrientations;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
+
+}  // namespace
+
+void OrientationMonitor::SetAllowedOrientations(uint32_t mask) { S().allowed = mask; }
+
 bool OrientationMonitor::MayRotateBothWays() {
+  uint32_t allowed = S().allowed;
   bool landscape =
-      allowed_ & (Bit(ScreenOrientation::LandscapeLeft) | Bit(ScreenOrientation::LandscapeRight));
+      allowed & (Bit(ScreenOrientation::LandscapeLeft) | Bit(ScreenOrientation::LandscapeRight));
   bool portrait =
-      allowed_ & (Bit(ScreenOrientation::Portrait) | Bit(ScreenOrientation::PortraitUpsideDown));
+      allowed & (Bit(ScreenOrientation::Portrait) | Bit(ScreenOrientation::PortraitUpsideDown));
   return landscape && portrait;
 }
 
@@ -21,32 +37,34 @@ void OrientationMonitor::AddOnOrientationChanged(ChangedHandler handler) {
   if (!MayRotateBothWays()) return;
   CheckAgent();
   Instance()->set_enabled(true);
-  changed_ += std::move(handler);
+  S().changed += std::move(handler);
 }
 
 void OrientationMonitor::RemoveOnOrientationChanged(const ChangedHandler& handler) {
-  changed_ -= handler;
-  if (!changed_ && Instance()) Instance()->set_enabled(false);
+  State& s = S();
+  s.changed -= handler;
+  if (!s.changed && Instance()) Instance()->set_enabled(false);
 }
 
 bool OrientationMonitor::IsLandscape() {
   CheckAgent();
   OrientationMonitor* agent = Instance();
   // With no one listening the agent does not poll, so the answer is taken now.
-  if (!changed_) agent->landscape = CheckLandscapeOrientation();
+  if (!S().changed) agent->landscape = CheckLandscapeOrientation();
   return agent->landscape;
 }
 
 void OrientationMonitor::AgentAwake() {
   landscape = CheckLandscapeOrientation();
-  if (!changed_) set_enabled(false);
+  if (!S().changed) set_enabled(false);
 }
 
 void OrientationMonitor::Update() {
-  if (!changed_) return;
+  State& s = S();
+  if (!s.changed) return;
   if (CheckLandscapeOrientation() == landscape) return;
   landscape = !landscape;
-  changed_.Invoke();
+  s.changed.Invoke();
 }
 
 }  // namespace Tesk

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "framework/core/application_event_agent.h"
 #include "framework/core/awake_static.h"
@@ -14,21 +15,43 @@ namespace Tesk {
 using Utility::TeskDebug;
 using Utility::TeskDebugExtensions;
 
+namespace {
+
+struct State {
+  SafeEvent<void(bool)> pause_event;
+  bool pause_state = false;
+  bool allow_app_pause = true;
+  PauseManager::FullscreenAdQuery fullscreen_ad = nullptr;
+  eng::RoutineHandle keeper;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
+
+}  // namespace
+
+void PauseManager::AddOnPause(PauseHandler handler) { S().pause_event += std::move(handler); }
+void PauseManager::RemoveOnPause(const PauseHandler& handler) { S().pause_event -= handler; }
+bool PauseManager::IsPaused() { return S().pause_state; }
+bool PauseManager::allowAppPause() { return S().allow_app_pause; }
+void PauseManager::SetFullscreenAdQuery(FullscreenAdQuery query) { S().fullscreen_ad = query; }
+
 void PauseManager::StaticAwake() {
   AwakeStatic::Done("PauseManager");
   ApplicationEventAgent::AddOnPause(PauseHandler(&OnApplicationPause));
 }
 
 void PauseManager::OnApplicationPause(bool appPause) {
-  if (!allow_app_pause_ || (fullscreen_ad_ && fullscreen_ad_())) return;
+  const State& s = S();
+  if (!s.allow_app_pause || (s.fullscreen_ad && s.fullscreen_ad())) return;
   TeskDebugExtensions::Log(TeskDebug::SceneLoader,
                            std::string("Application pause ") + (appPause ? "on" : "off"));
   Apply(appPause);
 }
 
 void PauseManager::SetPause(bool pause) {
-  if (allow_app_pause_ == pause) {
-    allow_app_pause_ = !pause;
+  State& s = S();
+  if (s.allow_app_pause == pause) {
+    s.allow_app_pause = !pause;
     TeskDebugExtensions::Log(TeskDebug::SceneLoader,
                              std::string("App pause ") + (pause ? "locked" : "unlocked"));
   }
@@ -36,16 +59,17 @@ void PauseManager::SetPause(bool pause) {
 }
 
 void PauseManager::Apply(bool newState) {
-  if (newState == pause_state_) return;
-  pause_state_ = newState;
+  State& s = S();
+  if (newState == s.pause_state) return;
+  s.pause_state = newState;
   eng::Time::SetTimeScale(newState ? 0.f : 1.f);
   eng::AudioListener::set_pause(newState);
-  if (newState && !keeper_) keeper_ = RoutineRunner::Start(std::make_shared<UpdateTimeScale>());
-  pause_event_.Invoke(newState);
+  if (newState && !s.keeper) s.keeper = RoutineRunner::Start(std::make_shared<UpdateTimeScale>());
+  s.pause_event.Invoke(newState);
 }
 
 bool PauseManager::UpdateTimeScale::MoveNext() {
-  if (!pause_state_) return false;
+  if (!S().pause_state) return false;
   eng::Time::SetTimeScale(0);
   return true;
 }

@@ -1,11 +1,17 @@
 #include "framework/core/routine_runner.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "framework/core/catched_exception.h"
 
 namespace Tesk {
 namespace {
-eng::Handle<RoutineRunner::ForThisScene> g_scene_runner;
+struct State {
+  eng::Handle<RoutineRunner::ForThisScene> scene_runner;
+};
+eng::Handle<RoutineRunner::ForThisScene>& SceneRunner() {
+  return eng::ProcessState::Get<State>().scene_runner;
+}
 
 eng::Component* Host(bool bind_on_scene) {
   if (bind_on_scene) return RoutineRunner::sceneRunner();
@@ -16,21 +22,22 @@ eng::Component* Host(bool bind_on_scene) {
 bool OnRunner(eng::ObjectId host) {
   if (host == eng::ObjectId{}) return false;
   return (RoutineRunner::Instance() && RoutineRunner::Instance()->id() == host) ||
-         (g_scene_runner && g_scene_runner->id() == host);
+         (SceneRunner() && SceneRunner()->id() == host);
 }
 }  // namespace
 
 void RoutineRunner::ForThisScene::OnDestroy() {
-  if (g_scene_runner.get() == this) g_scene_runner.reset();
+  if (SceneRunner().get() == this) SceneRunner().reset();
 }
 
 RoutineRunner::ForThisScene* RoutineRunner::sceneRunner() {
-  if (!g_scene_runner) {
+  auto& runner = SceneRunner();
+  if (!runner) {
     // A plain object of the active scene, so it ends with that scene.
     auto* go = eng::GameObject::Create("RoutineRunner.ForThisScene");
-    g_scene_runner = go->AddComponent<ForThisScene>();
+    runner = go->AddComponent<ForThisScene>();
   }
-  return g_scene_runner.get();
+  return runner.get();
 }
 
 RoutineRunner::Wait::Wait(eng::Yield instruction_, Action callback_, bool repeating_)
@@ -99,11 +106,11 @@ void RoutineRunner::Stop(eng::RoutineHandle handle) {
 void RoutineRunner::Stop(const eng::IEnumerator* routine) {
   if (!routine) return;
   if (Instance()) eng::Routines::Stop(routine, Instance());
-  if (g_scene_runner) eng::Routines::Stop(routine, g_scene_runner.get());
+  if (auto& runner = SceneRunner()) eng::Routines::Stop(routine, runner.get());
 }
 
 void RoutineRunner::StopAllOnScene() {
-  if (g_scene_runner) g_scene_runner->StopAllRoutines();
+  if (auto& runner = SceneRunner()) runner->StopAllRoutines();
 }
 
 RoutinePtr RoutineRunner::InstructionCallback(eng::Yield instruction, Action callback,

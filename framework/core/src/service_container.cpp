@@ -1,6 +1,7 @@
 #include "framework/core/service_container.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/templates.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -11,8 +12,11 @@
 
 namespace Tesk {
 namespace {
-eng::Handle<eng::GameObject> g_container;
-eng::Handle<eng::GameObject> g_canvas;
+struct State {
+  eng::Handle<eng::GameObject> container;
+  eng::Handle<eng::GameObject> canvas;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
 
 // The one place the service canvas is built: an overlay canvas with the canvas
 // constructor's scaling policy, above every scene canvas. It is made with the engine's calls
@@ -35,22 +39,24 @@ eng::GameObject* BuildServiceCanvas(eng::Transform* host) {
 }  // namespace
 
 eng::GameObject* ServiceContainer::hostObject() {
-  if (!g_container) {
+  State& s = S();
+  if (!s.container) {
     eng::GameObject* go = eng::GameObject::Create("ServiceContainer");
     eng::DontDestroyOnLoad(go);
-    g_container = go;
+    s.container = go;
   }
-  return g_container.get();
+  return s.container.get();
 }
 
 eng::Transform* ServiceContainer::canvas() {
   eng::GameObject* host = hostObject();
-  if (!g_canvas) g_canvas = BuildServiceCanvas(&host->transform());
-  return &g_canvas->transform();
+  State& s = S();
+  if (!s.canvas) s.canvas = BuildServiceCanvas(&host->transform());
+  return &s.canvas->transform();
 }
 
-eng::GameObject* ServiceContainer::existingHost() { return g_container.get(); }
-bool ServiceContainer::hasCanvas() { return bool(g_canvas); }
+eng::GameObject* ServiceContainer::existingHost() { return S().container.get(); }
+bool ServiceContainer::hasCanvas() { return bool(S().canvas); }
 
 eng::GameObject* ServiceContainer::Instantiate(std::string_view template_name) {
   if (!eng::Templates::Exists(template_name)) return nullptr;
@@ -73,7 +79,7 @@ eng::GameObject* ServiceContainer::InstantiateUI(std::string_view template_name,
 }
 
 bool ServiceContainer::IsContainer(const eng::Object* object) {
-  return object && g_container && object == g_container.get();
+  return object && S().container && object == S().container.get();
 }
 
 void LogAgentTemplateMissing(std::string_view type_name, std::string_view path) {

@@ -2,19 +2,21 @@
 
 #include "engine/core/flags.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "framework/core/awake_static.h"
 #include "framework/core/game_settings_file.h"
-#include "settings_fields.h"
 #include "framework/core/tesk_debug.h"
 #include "framework/core/tesk_settings.h"
+#include "settings_fields.h"
 
 namespace Tesk {
 namespace {
 
-std::vector<std::string>& Overrides() {
-  static auto* list = new std::vector<std::string>();
-  return *list;
-}
+struct State {
+  std::vector<std::string> overrides;  // "NAME=VALUE", as given
+};
+
+std::vector<std::string>& Overrides() { return eng::ProcessState::Get<State>().overrides; }
 
 Utility::DebugSettingsFlags FlagsFromSettings() {
   const TeskSettingsData& s = TeskSettings::settings();
@@ -56,7 +58,6 @@ bool AddSettingsOverride(std::string_view text) {
   return true;
 }
 
-void ClearSettingsOverrides() { Overrides().clear(); }
 const std::vector<std::string>& settingsOverrides() { return Overrides(); }
 
 std::optional<std::string> LoadSettings() {
@@ -75,7 +76,7 @@ std::optional<std::string> LoadSettings() {
     eng::log::Error("Settings: " + *error);
     break;
   }
-  AwakeStatic::enabled = TeskSettings::settings().static_awake_initialization;
+  AwakeStatic::set_enabled(TeskSettings::settings().static_awake_initialization);
   Utility::TeskDebugExtensions::SetSettingsSource(&FlagsFromSettings);
   return error;
 }

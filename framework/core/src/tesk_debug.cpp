@@ -4,26 +4,32 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace Tesk::Utility {
 namespace {
 
 DebugSettingsFlags CreationFlags() { return {}; }
 
-std::array<DebugMode, 8> g_modes{};  // by channel number
-DebugSettingsSource g_settings = &CreationFlags;
+struct State {
+  std::array<DebugMode, 8> modes{};  // by channel number
+  DebugSettingsSource settings = &CreationFlags;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 DebugMode* ModeOf(TeskDebug type) {
   auto n = static_cast<size_t>(type);
-  return n < g_modes.size() ? &g_modes[n] : nullptr;
+  auto& modes = S().modes;
+  return n < modes.size() ? &modes[n] : nullptr;
 }
 
 bool DefaultEnabled(TeskDebug type) {
   switch (type) {
     case TeskDebug::Audio:
-      return g_settings().audio_controller_debug;
+      return S().settings().audio_controller_debug;
     case TeskDebug::SceneLoader:
-      return g_settings().scene_loader_debug;
+      return S().settings().scene_loader_debug;
     case TeskDebug::Analytics:
       return false;  // an editor preference; we never run in the editor
     default:
@@ -57,10 +63,10 @@ void TeskDebugExtensions::SetEnabled(TeskDebug type, bool debugLogMode) {
   if (DebugMode* mode = ModeOf(type)) *mode = debugLogMode ? DebugMode::On : DebugMode::Off;
 }
 
-void TeskDebugExtensions::SetAllModes(DebugMode mode) { g_modes.fill(mode); }
+void TeskDebugExtensions::SetAllModes(DebugMode mode) { S().modes.fill(mode); }
 
 void TeskDebugExtensions::SetSettingsSource(DebugSettingsSource source) {
-  g_settings = source ? source : &CreationFlags;
+  S().settings = source ? source : &CreationFlags;
 }
 
 void TeskDebugExtensions::Log(TeskDebug type, std::string_view message) {

@@ -2,8 +2,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
-#include "settings_fields.h"
+#include "engine/core/process_state.h"
 #include "framework/core/settings_loader.h"
+#include "settings_fields.h"
 
 namespace Tesk {
 namespace {
@@ -15,10 +16,12 @@ struct State {
   std::vector<std::string> defaulted;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+// Kept apart from the record, which every load replaces.
+struct Toggles {
+  bool unlocked_progress = false;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 void Warn(const std::string& path, const std::string& text) {
   eng::log::Warning("ProjectSettings (" + path + "): " + text);
@@ -39,9 +42,11 @@ bool TeskSettings::loaded() { return S().loaded; }
 const std::string& TeskSettings::sourcePath() { return S().source; }
 const std::vector<std::string>& TeskSettings::defaultedFields() { return S().defaulted; }
 
-void TeskSettings::Unload() {
-  S() = State();
-  isUnlockedProgress = false;
+bool TeskSettings::isUnlockedProgress() {
+  return eng::ProcessState::Get<Toggles>().unlocked_progress;
+}
+void TeskSettings::set_isUnlockedProgress(bool value) {
+  eng::ProcessState::Get<Toggles>().unlocked_progress = value;
 }
 
 void TeskSettings::LoadFile(const std::string& path) {

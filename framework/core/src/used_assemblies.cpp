@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "engine/core/process_state.h"
+
 namespace Tesk {
 namespace {
 
@@ -10,11 +12,11 @@ struct Entry {
   UsedAssemblies::Type type;
 };
 
-// A list, so the types handed out stay where they are when more register.
-std::list<Entry>& Registry() {
-  static auto* registry = new std::list<Entry>();
-  return *registry;
-}
+struct State {
+  std::list<Entry> registry;  // a list, so the types handed out stay put when more register
+};
+
+std::list<Entry>& Registry() { return eng::ProcessState::Get<State>().registry; }
 
 }  // namespace
 
@@ -45,7 +47,5 @@ const UsedAssemblies::Type* UsedAssemblies::TryGetType(std::string_view assembly
     if (e.assembly == assembly_name && e.type.name_ == type_name) return &e.type;
   return nullptr;
 }
-
-void UsedAssemblies::Clear() { Registry().clear(); }
 
 }  // namespace Tesk

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "framework/core/next_frame_call.h"
 #include "framework/core/tesk_debug.h"
 #include "framework/core/tesk_settings.h"
@@ -26,10 +27,11 @@ constexpr std::pair<std::string_view, int> kLocaleCodes[] = {
     {"sl", 33}, {"es", 34}, {"sv", 35}, {"th", 36}, {"tr", 37}, {"uk", 38}, {"vi", 39},
 };
 
-std::optional<int>& DeviceOverride() {
-  static std::optional<int> system_number;
-  return system_number;
-}
+struct State {
+  std::optional<int> device_override;  // a system-language number, from --lang
+};
+
+std::optional<int>& DeviceOverride() { return eng::ProcessState::Get<State>().device_override; }
 
 // The engine's rules for its system-language number.
 Language FromSystemNumber(int number) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/net/web_request.h"
 #include "framework/core/tesk_debug.h"
@@ -15,6 +16,12 @@ namespace {
 
 using Utility::TeskDebug;
 using Utility::TeskDebugExtensions;
+
+struct State {
+  bool allow_loopback_http = false;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 std::string FileNameOf(const std::string& url) {
   std::string path = url.substr(0, url.find_first_of("?#"));
@@ -38,12 +45,15 @@ LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format, Load
   onDone_ = std::move(onDone);
 }
 
+bool LoadableLangText::allow_loopback_http() { return S().allow_loopback_http; }
+void LoadableLangText::set_allow_loopback_http(bool allow) { S().allow_loopback_http = allow; }
+
 float LoadableLangText::progress() const { return std::fmod(eng::Time::unscaledTime(), 1.f); }
 
 bool LoadableLangText::IsRemote() const {
   if (IsValidURL()) return true;
   static const std::regex kLoopback(R"(^http://127\.0\.0\.1(:[0-9]+)?/.*$)");
-  return allow_loopback_http && std::regex_match(identifier(), kLoopback);
+  return allow_loopback_http() && std::regex_match(identifier(), kLoopback);
 }
 
 bool LoadableLangText::Parse(const std::string& content) {

@@ -1,5 +1,6 @@
 #include "framework/localization/localization_manager.h"
 
+#include "engine/core/process_state.h"
 #include "framework/core/tesk_debug.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
@@ -19,18 +20,11 @@ struct State {
   // The language to announce once its texts have arrived.
   std::optional<Languages::Language> pending_announce;
   int loads_in_flight = 0;
+  // Gone with the state, so that a load started in an earlier engine run reports to nobody.
+  std::shared_ptr<int> run = std::make_shared<int>();
 };
 
-State& state() {
-  static State s;
-  return s;
-}
-
-// Counts resets, so that a load started before one reports to nobody.
-int& generation() {
-  static int g = 0;
-  return g;
-}
+State& state() { return eng::ProcessState::Get<State>(); }
 
 TextFormat SettingsFormat() { return TextFormat(TeskSettings::settings().locale_text_format); }
 
@@ -79,9 +73,9 @@ bool LocalizationManager::InitLanguageText(Language lang) {
   if (reports) ++state().loads_in_flight;
   auto loadable = std::make_shared<Localization::LoadableLangText>(
       TeskSettings::settings().localized_text_path, format,
-      [started = generation()](std::optional<LocalizationText> result, bool successfully,
-                               Language lang) {
-        if (started != generation()) return;
+      [run = std::weak_ptr<int>(state().run)](std::optional<LocalizationText> result,
+                                              bool successfully, Language lang) {
+        if (run.expired()) return;
         --state().loads_in_flight;
         ResultLoadTextHandler(std::move(result), successfully, lang);
         if (state().loads_in_flight == 0) AnnouncePending();
@@ -181,11 +175,6 @@ Localization::LocalizationStorage* LocalizationManager::storage() { return state
 
 const std::optional<Localization::LocalizationText>& LocalizationManager::localization_text() {
   return state().text;
-}
-
-void LocalizationManager::Reset() {
-  state() = State{};
-  ++generation();
 }
 
 }  // namespace Tesk

@@ -6,6 +6,7 @@
 
 #include "engine/audio/audio_clips.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "framework/core/tesk_debug.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
@@ -39,8 +40,10 @@ std::string LowerText(std::string_view text) {
 }
 
 SafeEvent<void(Language)>& LocalizationStorage::OnLanguageLoaded() {
-  static SafeEvent<void(Language)> event;
-  return event;
+  struct State {
+    SafeEvent<void(Language)> language_loaded;
+  };
+  return eng::ProcessState::Get<State>().language_loaded;
 }
 
 Language LocalizationStorage::GetLoadedLang() const {

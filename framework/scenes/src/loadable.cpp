@@ -5,6 +5,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "framework/core/routine_runner.h"
@@ -16,9 +17,12 @@ namespace {
 using Utility::TeskDebug;
 using Utility::TeskDebugExtensions;
 
+struct State {
+  LoadableObject::AddLoadableHandler add_loadable;  // the scene loader's queue, when there is one
+};
+
 LoadableObject::AddLoadableHandler& AddLoadable() {
-  static LoadableObject::AddLoadableHandler handler;
-  return handler;
+  return eng::ProcessState::Get<State>().add_loadable;
 }
 
 bool InitSceneActive() {

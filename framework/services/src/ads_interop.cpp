@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "framework/core/next_frame_call.h"
 #include "framework/core/pause_manager.h"
 
@@ -19,14 +20,9 @@ struct State {
   AdTypeFlags supportedAds = AdTypeFlags::None;
 };
 
-State& Raw() {
-  static State* s = new State();
-  return *s;
-}
-
 // The state, set up on first use: every kind supported, the enabled ones from the store.
 State& S() {
-  State& s = Raw();
+  State& s = eng::ProcessState::Get<State>();
   if (!s.initialised) {
     s.initialised = true;
     PauseManager::SetFullscreenAdQuery(&AdsInterop::isFullscreenAdVisible);
@@ -109,11 +105,6 @@ void AdsInterop::AddOnFullscreenAdVisibilityChanged(Delegate<void(bool)> handler
 }
 void AdsInterop::RemoveOnFullscreenAdVisibilityChanged(const Delegate<void(bool)>& handler) {
   S().fullscreenAdVisibilityChanged -= handler;
-}
-
-void AdsInterop::ResetState() {
-  Raw() = State();
-  PauseManager::SetFullscreenAdQuery(nullptr);
 }
 
 }  // namespace Tesk::ADS::Core

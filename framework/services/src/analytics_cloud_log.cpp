@@ -1,6 +1,7 @@
 #include "framework/services/analytics_cloud_log.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "framework/core/catched_exception.h"
 #include "framework/services/analytics_manager.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr size_t kEventNameLimit = 40;
 constexpr size_t kTextLimit = 100;
+
+struct State {
+  bool collect_screen_view = true;
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 std::string_view Trim(std::string_view s) {
   const char* blanks = " \t\r\n\v\f";
@@ -39,9 +46,12 @@ void AnalyticsCloudLog::Subscribe() {
   EngineServices::RemoteSettings::AddOnUpdated(Delegate<void()>(&RefreshCollectScreenViewEvent));
 }
 
+bool AnalyticsCloudLog::collectScreenView() { return S().collect_screen_view; }
+void AnalyticsCloudLog::set_collectScreenView(bool collect) { S().collect_screen_view = collect; }
+
 void AnalyticsCloudLog::RefreshCollectScreenViewEvent() {
   int n = EngineServices::RemoteSettings::GetInt(screenViewReduceKey, screenViewReduceFactor);
-  collectScreenView = n <= 1 || eng::Random::Range(1, n + 1) == 1;
+  S().collect_screen_view = n <= 1 || eng::Random::Range(1, n + 1) == 1;
 }
 
 CloudServices::Parameter AnalyticsCloudLog::GetParameter(std::string_view name,
@@ -70,7 +80,7 @@ void AnalyticsCloudLog::Log(const std::string& event_name, const AnalyticsFields
       for (const auto& [key, value] : fields) parameters.push_back(GetParameter(key, value));
       return CloudAnalytics::LogEvent(name, parameters);
     }
-    if (!collectScreenView) return;
+    if (!S().collect_screen_view) return;
     const AnalyticsValue* message = FindField(fields, AnalyticsManager::default_field_name);
     parameters.push_back({std::string(CloudAnalytics::ParameterScreenClass), "game.scene"});
     parameters.push_back({std::string(CloudAnalytics::ParameterScreenName),

@@ -13,8 +13,8 @@ using EngineServices::EngineAnalytics;
 void AnalyticsEngineLog::Subscrbe() {
   AwakeStatic::Done("AnalyticsEngineLog");
   if (eng::Application::platform() == eng::RuntimePlatform::IPhonePlayer) {
-    EngineAnalytics::limitUserTracking = true;
-    EngineAnalytics::deviceStatsEnabled = false;
+    EngineAnalytics::set_limitUserTracking(true);
+    EngineAnalytics::set_deviceStatsEnabled(false);
   }
   AnalyticsManager::EventHandler handler(&Log);
   AnalyticsManager::RemoveOnLogEvent(handler);

@@ -5,7 +5,9 @@
 #include <charconv>
 
 #include "engine/core/application.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
+#include "framework/core/atomic_handler_list.h"
 #include "framework/core/tesk_debug.h"
 
 namespace Tesk {
@@ -13,6 +15,20 @@ namespace {
 
 using Utility::TeskDebug;
 using Utility::TeskDebugExtensions;
+
+struct State {
+  AtomicHandlerList<AnalyticsManager::EventHandler> on_log_event;
+  AtomicHandlerList<AnalyticsManager::ScreenViewHandler> on_screen_view_log;
+  int32_t game_mode = 0;
+  std::atomic<bool> listening{false};
+  int scene_listener = 0;  // the listener's id on the engine's signal
+  // The engine's signal may outlive this state.
+  ~State() {
+    if (listening) eng::SceneManager::activeSceneChanged.Remove(scene_listener);
+  }
+};
+
+State& S() { return eng::ProcessState::Get<State>(); }
 
 size_t Characters(std::string_view utf8) {
   size_t n = 0;
@@ -74,9 +90,9 @@ void Set(AnalyticsFields& fields, std::string_view name, AnalyticsValue value) {
 }  // namespace
 
 void AnalyticsManager::ListenToScreens() {
-  static std::atomic<bool> listening{false};
-  if (listening.exchange(true)) return;
-  eng::SceneManager::activeSceneChanged.Add(&OnActiveSceneChanged);
+  State& s = S();
+  if (s.listening.exchange(true)) return;
+  s.scene_listener = eng::SceneManager::activeSceneChanged.Add(&OnActiveSceneChanged);
 }
 
 void AnalyticsManager::Log(std::string_view event_name, const AnalyticsFields& fields) {
@@ -104,7 +120,7 @@ void AnalyticsManager::Log(std::string_view event_name, const AnalyticsFields& f
 
   if (!eng::Application::isMobilePlatform()) return;
 
-  auto handlers = on_log_event_.Snapshot();
+  auto handlers = S().on_log_event.Snapshot();
   if (!handlers) return;
   const std::string name(event_name);
   for (const EventHandler& handler : *handlers) {
@@ -155,24 +171,29 @@ std::string AnalyticsManager::ConvertFieldsToString(const AnalyticsFields& field
 
 void AnalyticsManager::AddOnLogEvent(const EventHandler& handler) {
   ListenToScreens();
-  on_log_event_.Add(handler);
+  S().on_log_event.Add(handler);
 }
 void AnalyticsManager::RemoveOnLogEvent(const EventHandler& handler) {
-  on_log_event_.Remove(handler);
+  S().on_log_event.Remove(handler);
 }
 void AnalyticsManager::AddOnScreenViewLog(const ScreenViewHandler& handler) {
   ListenToScreens();
-  on_screen_view_log_.Add(handler);
+  S().on_screen_view_log.Add(handler);
 }
 void AnalyticsManager::RemoveOnScreenViewLog(const ScreenViewHandler& handler) {
-  on_screen_view_log_.Remove(handler);
+  S().on_screen_view_log.Remove(handler);
 }
+size_t AnalyticsManager::logEventHandlerCount() { return S().on_log_event.size(); }
+
+int32_t AnalyticsManager::game_mode() { return S().game_mode; }
+void AnalyticsManager::set_game_mode(int32_t mode) { S().game_mode = mode; }
 
 void AnalyticsManager::OnActiveSceneChanged(eng::Scene*, eng::Scene* next) {
   std::string name = next ? next->name() : std::string();
   if (name == "None") return;
-  if (game_mode > 0) name.append("_").append(std::to_string(game_mode));
-  if (auto handlers = on_screen_view_log_.Snapshot()) {
+  const int32_t mode = S().game_mode;
+  if (mode > 0) name.append("_").append(std::to_string(mode));
+  if (auto handlers = S().on_screen_view_log.Snapshot()) {
     for (const ScreenViewHandler& handler : *handlers) {
       try {
         handler(name, next);

@@ -1,9 +1,8 @@
 #include "framework/services/framework_dump.h"
 
 #include <cctype>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -54,7 +53,7 @@ nlohmann::json FrameworkState() {
   j["service_canvas"] = ServiceContainer::hasCanvas();
   j["pause"] = {{"paused", PauseManager::IsPaused()},
                 {"app_pause_allowed", PauseManager::allowAppPause()}};
-  j["static_awake"] = AwakeStatic::enabled;
+  j["static_awake"] = AwakeStatic::enabled();
   j["settings"] = {{"file", TeskSettings::sourcePath()},
                    {"game_file", GameSettingsFile::sourcePath()},
                    {"creation_values", TeskSettings::defaultedFields()},

@@ -32,10 +32,7 @@ eng::Text* FillingText(eng::Transform* parent, std::string_view label) {
 }
 }  // namespace
 
-const eng::FontChain* CanvasConstructor::defaultFont() {
-  static const eng::FontChain* font = &eng::FontChain::Default();
-  return font;
-}
+const eng::FontChain* CanvasConstructor::defaultFont() { return &eng::FontChain::Default(); }
 
 eng::Canvas* CanvasConstructor::CreateCanvas(std::string_view nameObj, eng::RenderMode renderMode,
                                              eng::RectTransform** rectTransform) {

@@ -1,14 +1,14 @@
-// Framework audio on the engine's virtual clock: the audio controller made fresh for each
-// test, tones made in memory, and the frame count for a span of seconds.
+// Framework audio on the engine's virtual clock: tones made in memory, and the frame count
+// for a span of seconds. Each test's engine run starts with a fresh audio controller.
 #pragma once
 
 #include <cmath>
 
+#include "audio_stream.h"
 #include "engine/audio/audio_fixture.h"
 #include "engine/core/prefs.h"
 #include "engine/core/time.h"
 #include "framework/audio/audio_controller_base.h"
-#include "audio_stream.h"
 #include "framework/audio/sound_table.h"
 #include "framework/audio/vibration.h"
 #include "framework/services/ads_interop.h"
@@ -17,16 +17,6 @@ namespace test {
 
 class FrameworkAudioTest : public AudioTest {
  protected:
-  void SetUp() override {
-    AudioTest::SetUp();
-    Tesk::ADS::Core::AdsInterop::ResetState();
-    Tesk::Vibration::ResetState();
-    Tesk::Audio::SoundTable::Clear();
-  }
-  void TearDown() override {
-    AudioTest::TearDown();
-    Tesk::Vibration::ResetState();
-  }
   // Frames of 0.02 s covering `seconds`.
   static int FramesFor(float seconds) { return int(std::ceil(seconds / 0.02f - 1e-3f)); }
 

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "audio_test_fixture.h"
 #include "engine/audio/audio_listener.h"
@@ -31,7 +30,7 @@ TEST_F(GroupsTest, StoredGroupValuesAreReadAndBadVolumesFallBackToDefault) {
   } cases[] = {{0.4f, 0.4f}, {0.f, 0.f},   {1.f, 1.f},
                {2.f, 1.f},   {-0.5f, 1.f}, {std::numeric_limits<float>::quiet_NaN(), 1.f}};
   for (const Case& c : cases) {
-    AudioControllerBase::Reset();
+    NextRun();  // the groups read the stored values when they are made
     eng::Prefs::SetFloat("teskgroupvolumeVOICE", c.stored);
     eng::Prefs::SetInt("teskgroupmutedMUSIC", 1);
     EXPECT_FLOAT_EQ(Group(1).Volume(), c.expected) << c.stored;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "audio_test_fixture.h"
 #include "audio_stream.h"
+#include "audio_test_fixture.h"
 #include "framework/core/scene_loading_state.h"
 
 namespace {
@@ -99,7 +99,6 @@ TEST_F(RequestsTest, DuringSceneChangeEffectsStopMusicStaysAndRequestsOnlyReport
   EXPECT_FALSE(AudioControllerBase::IsValidPlay());
   AudioControllerBase::OnLoadProgressChange(0.6f);
   EXPECT_TRUE(Request({test::Tone(440, 1)}).Start()->IsPlaying());
-  Tesk::SceneLoadingState::SetQuery(nullptr);
 }
 
 TEST_F(RequestsTest, RepetitionsBeforeStartMakeASequenceAndAfterStartAreRefused) {

@@ -14,10 +14,6 @@ using Tesk::Timeline::AudioPlayTrack;
 
 class TimelineAudioTest : public test::FrameworkAudioTest {
  protected:
-  void TearDown() override {
-    Tesk::Audio::SoundTable::SetLanguageQuery(nullptr);
-    FrameworkAudioTest::TearDown();
-  }
   // A voice track with one clip from 0.1 s to 0.6 s at weight 0.5.
   Director* MakeDirector(std::shared_ptr<eng::timeline::ClipAsset> asset) {
     auto track = std::make_shared<AudioPlayTrack>();
@@ -76,7 +72,7 @@ TEST_F(TimelineAudioTest, VoiceLinesOfOtherLanguagesAreStretchedTowardsTheStanda
     double lasts;
   } cases[] = {{3.3f, 1.1f, 3.0}, {4.0f, 1.15f, 4.0 / 1.15}, {2.0f, 0.85f, 2.0 / 0.85}};
   for (const Case& c : cases) {
-    Tesk::Audio::SoundTable::Clear();
+    // Each case's clip takes the name "line" over from the one before.
     auto clip =
         eng::AudioClip::Create("line", std::vector<float>(size_t(c.seconds * 8000)), 1, 8000);
     Tesk::Audio::SoundTable::Add(clip);

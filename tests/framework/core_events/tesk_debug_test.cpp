@@ -23,11 +23,6 @@ using Tesk::Utility::TeskDebugExtensions;
 const std::string kArrow = "\xE2\x96\xBA";  // U+25BA in UTF-8
 
 struct Channels : test::EngineTest {
-  void TearDown() override {
-    TeskDebugExtensions::SetAllModes(DebugMode::Default);
-    TeskDebugExtensions::SetSettingsSource(nullptr);
-    test::EngineTest::TearDown();
-  }
   int Lines(Level level) const {
     int n = 0;
     for (auto& line : lines) n += line.first == level;

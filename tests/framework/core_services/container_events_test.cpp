@@ -19,10 +19,6 @@ using Level = eng::log::Level;
 struct AppEvents : test::EngineTest {
   std::vector<bool> pauses;
   ApplicationEventAgent::PauseHandler onPause = [this](bool p) { pauses.push_back(p); };
-  void TearDown() override {
-    ApplicationEventAgent::RemoveOnPause(onPause);
-    EngineTest::TearDown();
-  }
   void Background(bool background) {
     eng::Input::PushBackground(background);
     Frames(1);

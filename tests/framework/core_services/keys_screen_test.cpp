@@ -23,14 +23,6 @@ struct Keys : test::EngineTest {
   KeyListener::KeyHandler record = [this](KeyCode k) { heard.push_back(k); };
   const KeyCode escape = eng::Input::Escape();
   const KeyCode space = eng::Input::KeyFromName("Space");
-  void TearDown() override {
-    KeyListener::RemoveOnKeyPressed(record);
-    KeyListener::RemoveKey(space);
-    KeyListener::AddKey(escape);
-    Tesk::SceneLoadingState::SetQuery(nullptr);
-    g_loading = false;
-    EngineTest::TearDown();
-  }
   void Press(KeyCode key) {
     eng::Input::PushKey(key, true);
     Frames(1);
@@ -76,11 +68,6 @@ TEST_F(Keys, TheAgentPollsOnlyWhileSomeoneListensForSomeKey) {
 struct Orientation : test::EngineTest {
   int changes = 0;
   OrientationMonitor::ChangedHandler count = [this] { ++changes; };
-  void TearDown() override {
-    OrientationMonitor::RemoveOnOrientationChanged(count);
-    OrientationMonitor::SetAllowedOrientations(OrientationMonitor::kAllOrientations);
-    EngineTest::TearDown();
-  }
 };
 
 TEST_F(Orientation, ALandscapeOnlyApplicationHasNoOrientationEvents) {

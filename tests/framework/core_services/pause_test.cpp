@@ -21,12 +21,6 @@ struct Pause : test::EngineTest {
     PauseManager::StaticAwake();
     PauseManager::AddOnPause(record);
   }
-  void TearDown() override {
-    PauseManager::RemoveOnPause(record);
-    PauseManager::SetPause(false);
-    PauseManager::SetFullscreenAdQuery(nullptr);
-    EngineTest::TearDown();
-  }
   void Background(bool background) {
     eng::Input::PushBackground(background);
     Frames(1);

@@ -18,9 +18,9 @@ struct Overrides : test::SettingsTest {
                   R"({"weather_host": "https://weather.fieldshot.example", "retries": 6,
                       "gap_seconds": 2.5, "weather_on": true})");
   }
-  // The error of loading with `overrides` given on the command line.
+  // The error of the next launch, with `overrides` given on its command line.
   std::optional<std::string> LoadWith(std::vector<const char*> overrides) {
-    Forget();
+    NextRun();
     eng::FlagParser parser;
     Tesk::AddSettingsFlags(parser);
     std::vector<const char*> argv = {"fieldshot"};
@@ -45,7 +45,7 @@ TEST_F(Overrides, GoodOverridesChangeEitherFileForThisRun) {
   EXPECT_EQ(s.available_languages, std::vector{Languages::Language::German});
   EXPECT_EQ(s.transition_method, Tesk::SceneManagement::TransitionMethod::None);
   EXPECT_EQ(s.click_btn_sound, "a=b");
-  EXPECT_FALSE(Tesk::AwakeStatic::enabled);
+  EXPECT_FALSE(Tesk::AwakeStatic::enabled());
   EXPECT_EQ(GameSettingsFile::GetText("weather_host"), "http://127.0.0.1:8080");
   EXPECT_EQ(GameSettingsFile::GetInt("retries"), 3);
   EXPECT_DOUBLE_EQ(GameSettingsFile::GetNumber("gap_seconds"), 4);
@@ -55,7 +55,7 @@ TEST_F(Overrides, GoodOverridesChangeEitherFileForThisRun) {
   // The next run without them reads the files as they are.
   ASSERT_EQ(LoadWith({}), std::nullopt);
   EXPECT_EQ(TeskSettings::settings().first_scene_name, "MainMenu");
-  EXPECT_TRUE(Tesk::AwakeStatic::enabled);
+  EXPECT_TRUE(Tesk::AwakeStatic::enabled());
   EXPECT_EQ(GameSettingsFile::GetInt("retries"), 6);
 }
 
@@ -95,14 +95,14 @@ TEST_F(Overrides, TheGameFileIsReadByNameWithAFallback) {
   EXPECT_EQ(Logged(Level::Warning, "'retries' is not a text"), 1);
 
   WriteSettings("GameSettings", R"({"host": "h", "nested": {"a": 1}, "list": [1]})");
-  Forget();
+  NextRun();
   EXPECT_TRUE(GameSettingsFile::Has("host"));
   EXPECT_FALSE(GameSettingsFile::Has("nested"));
   EXPECT_FALSE(GameSettingsFile::Has("list"));
   EXPECT_EQ(Logged(Level::Warning, "'nested' is not a text, number or switch"), 1);
 
   WriteSettings("GameSettings", "{\"host\": ");
-  Forget();
+  NextRun();
   EXPECT_FALSE(GameSettingsFile::Has("host"));
   EXPECT_EQ(GameSettingsFile::sourcePath(), "");
   EXPECT_EQ(Logged(Level::Warning,

@@ -68,7 +68,6 @@ TEST_F(Links, StoreLinksByPlatform) {
   });
   EXPECT_EQ(ConstSettings::GetApplicationAlias(), "");
   EXPECT_EQ(ConstSettings::GetApplicationAlias(RuntimePlatform::Android), "com.fieldshot.game");
-  ConstSettings::SetStoreRecordSource(nullptr);
 }
 
 TEST_F(Links, StorageIconPath) {
@@ -139,7 +138,6 @@ TEST_F(Links, OptionalModulesAreFoundByName) {
   ASSERT_TRUE(made);
   EXPECT_EQ(made->answer(), 42);
   EXPECT_EQ(type->Create<RemoteConfigModule>(), nullptr);  // registered as a Module
-  UsedAssemblies::Clear();
 }
 
 TEST_F(Links, ARetiredObjectSaysSoAndSwitchesOff) {

@@ -22,18 +22,16 @@ class SettingsTest : public EngineTest {
     assets_ = dataDir() + "/assets";
     std::filesystem::create_directories(assets_ + "/settings");
     eng::Paths::SetAssetsPath(assets_);
-    Forget();
   }
   void TearDown() override {
-    Forget();
     const char* shipped = std::getenv("FIELDSHOT_ASSETS");
     eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
     EngineTest::TearDown();
   }
-  static void Forget() {
-    Tesk::ClearSettingsOverrides();
-    Tesk::TeskSettings::Unload();
-    Tesk::GameSettingsFile::Unload();
+  // The next launch, on the same data folder and assets: the settings load afresh.
+  void NextRun() {
+    EngineTest::NextRun();
+    eng::Paths::SetAssetsPath(assets_);
   }
 
   void WriteSettings(const std::string& name, const std::string& text) const {

@@ -18,7 +18,7 @@ using Settings = test::SettingsTest;
 TeskSettingsData ShippedData() {
   using L = Languages::Language;
   TeskSettingsData data;
-  data.available_languages = {L::English, L::Russian, L::Ukrainian, L::German, L::French,
+  data.available_languages = {L::English, L::Russian, L::Ukrainian,  L::German, L::French,
                               L::Spanish, L::Italian, L::Portuguese, L::Polish};
   return data;
 }
@@ -93,8 +93,8 @@ TEST_F(Settings, AWrongOrMissingFieldTakesItsCreationValueAlone) {
     else
       file[c.field] = c.value;
     WriteSettings("ProjectSettings", file.dump());
+    NextRun();
     lines.clear();
-    TeskSettings::Unload();
 
     TeskSettingsData expected = ShippedData();
     if (std::string(c.field) == "available_languages")
@@ -122,15 +122,15 @@ TEST_F(Settings, AnUnreadableFileGivesEveryCreationValue) {
   for (const char* text : files) {
     SCOPED_TRACE(text);
     WriteSettings("ProjectSettings", text);
+    NextRun();
     lines.clear();
-    TeskSettings::Unload();
     EXPECT_EQ(TeskSettings::settings(), TeskSettingsData{});
     EXPECT_EQ(TeskSettings::sourcePath(), "");
     EXPECT_EQ(Logged(Level::Warning, "every field takes its creation value"), 1);
   }
   std::filesystem::remove(assets() + "/settings/ProjectSettings.json");
+  NextRun();
   lines.clear();
-  TeskSettings::Unload();
   EXPECT_EQ(TeskSettings::settings(), TeskSettingsData{});
   EXPECT_EQ(Logged(Level::Warning, "no settings file; every field takes its creation value"), 1);
 }
@@ -143,7 +143,7 @@ TEST_F(Settings, TheFileSetsTheStartUpGateAndTheLogChannels) {
   file["scene_loader_debug"] = true;
   WriteSettings("ProjectSettings", file.dump());
   EXPECT_THROW(Tesk::AwakeStatic::Done("Test"), Tesk::AwakeStatic::SkipAwakeStatic);
-  EXPECT_FALSE(Tesk::AwakeStatic::enabled);
+  EXPECT_FALSE(Tesk::AwakeStatic::enabled());
   EXPECT_TRUE(TeskDebugExtensions::IsEnabled(TeskDebug::SceneLoader));
   EXPECT_FALSE(TeskDebugExtensions::IsEnabled(TeskDebug::Audio));
 

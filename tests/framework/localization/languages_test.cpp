@@ -88,7 +88,7 @@ TEST_F(LanguagesTest, TheStoredLanguageWinsOverTheLangFlag) {
   EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
 
   // Once the stored language is no longer offered, the flag stands for the device again.
-  Forget();
+  NextRun();
   settings().available_languages = {Language::English, Language::German};
   ASSERT_FALSE(flags.Parse(3, argv));
   StartUp();

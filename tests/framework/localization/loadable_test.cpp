@@ -36,10 +36,6 @@ class FrameCounter final : public LoadableObject {
 
 class LoadableTest : public test::EngineTest {
  protected:
-  void TearDown() override {
-    LoadableObject::SetAddLoadableHandler(nullptr);
-    EngineTest::TearDown();
-  }
   void QueueHere() {
     LoadableObject::SetAddLoadableHandler(
         [this](std::shared_ptr<ILoadable> l) { queued.push_back(std::move(l)); });

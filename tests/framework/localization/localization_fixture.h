@@ -1,5 +1,5 @@
-// An engine with an empty assets folder of its own, fresh localization state and the device
-// locale under the test's control.
+// An engine with an empty assets folder of its own and the device locale under the test's
+// control.
 #pragma once
 
 #include <cstdlib>
@@ -31,13 +31,9 @@ class LocalizationTest : public EngineTest {
     }
     assets_ = dataDir() + "/assets";
     std::filesystem::create_directories(assets_);
-    eng::Paths::SetAssetsPath(assets_);
-    Forget();
-    Tesk::Localization::LoadableLangText::allow_loopback_http = true;
+    PrepareRun();
   }
   void TearDown() override {
-    Forget();
-    Tesk::Localization::LoadableLangText::allow_loopback_http = false;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
       auto& value = saved_env_[Index(name)];
       if (value)
@@ -49,11 +45,10 @@ class LocalizationTest : public EngineTest {
     eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
     EngineTest::TearDown();
   }
-  static void Forget() {
-    Tesk::LocalizationManager::Reset();
-    Tesk::LocalizationManager::OnLanguageLoaded().Clear();
-    Languages::SetDeviceLanguageOverride(std::nullopt);
-    Tesk::TeskSettings::Unload();
+  // The next launch, on the same data folder and assets.
+  void NextRun() {
+    EngineTest::NextRun();
+    PrepareRun();
   }
 
   static Tesk::TeskSettingsData& settings() { return Tesk::TeskSettings::settings(); }
@@ -70,6 +65,11 @@ class LocalizationTest : public EngineTest {
   }
 
  private:
+  // What every engine run of these tests starts from.
+  void PrepareRun() {
+    eng::Paths::SetAssetsPath(assets_);
+    Tesk::Localization::LoadableLangText::set_allow_loopback_http(true);
+  }
   static int Index(const char* name) { return name[1] == 'C' ? (name[3] == 'A' ? 0 : 1) : 2; }
   std::string assets_;
   std::optional<std::string> saved_env_[3];

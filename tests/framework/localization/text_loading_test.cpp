@@ -28,8 +28,16 @@ class TextLoadingTest : public test::LocalizationTest {
                              res.status = 404;
                          });
     server_.Start();
-    settings().locale_text_format = uint8_t(Tesk::TextFormat::JsonSingleRoot);
     setenv("LANG", "en_US.UTF-8", 1);
+    Listen();
+  }
+  // The next launch: the texts come in the same format and are listened to again.
+  void NextRun() {
+    LocalizationTest::NextRun();
+    Listen();
+  }
+  void Listen() {
+    settings().locale_text_format = uint8_t(Tesk::TextFormat::JsonSingleRoot);
     LocalizationManager::OnLanguageLoaded() += Tesk::Delegate<void(Language)>([this](Language l) {
       announced.push_back(l);
       seen.push_back(LocalizationManager::GetString("play", "(none)"));
@@ -100,8 +108,9 @@ TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
   ASSERT_TRUE(Until([&] { return eng::Files::Exists(CachePathOf("russian")); }));
   EXPECT_EQ(eng::Files::Read(CachePathOf("russian")), russian_body);
 
-  LocalizationManager::Reset();
+  NextRun();
   russian_body = JsonTexts("play", "changed on the server");
+  EnglishBuiltIn();
   Tesk::InitLocalization::Init();
   ASSERT_TRUE(UntilAnnounced(2));
   EXPECT_EQ(seen.back(), "Играть");

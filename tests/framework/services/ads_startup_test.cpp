@@ -24,17 +24,7 @@ using Tesk::ADS::Core::AdsInterop;
 namespace Prefs = eng::Prefs;
 using Level = eng::log::Level;
 
-struct Ads : test::EngineTest {
-  void SetUp() override {
-    EngineTest::SetUp();
-    AdsInterop::ResetState();
-  }
-  void TearDown() override {
-    AdsInterop::ResetState();
-    Tesk::PauseManager::SetPause(false);
-    EngineTest::TearDown();
-  }
-};
+using Ads = test::EngineTest;
 
 TEST_F(Ads, TheEnabledKindsComeFromThePreferences) {
   struct Case {
@@ -55,7 +45,7 @@ TEST_F(Ads, TheEnabledKindsComeFromThePreferences) {
     Prefs::DeleteAll();
     if (c.stored >= 0) Prefs::SetInt("typesadsavailable", c.stored);
     if (c.deprecated >= 0) Prefs::SetInt("AdmobDisabled", c.deprecated);
-    AdsInterop::ResetState();
+    NextRun();  // the kinds are read from the preferences at the first use
     EXPECT_EQ(AdsInterop::enabledAds(), c.enabled);
     EXPECT_EQ(AdsInterop::supportedAds(), AdTypeFlags::Everything);
     EXPECT_EQ(Prefs::HasKey("typesadsavailable"), c.stored >= 0);  // reading writes nothing
@@ -126,10 +116,6 @@ TEST_F(Ads, AdditionalAdsOnlyOnPhonesAndTablets) {
 struct Startup : test::EngineTest {
   void TearDown() override {
     eng::Engine::ClearStartupHooks();
-    Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsCloudLog::Log);
-    Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsEngineLog::Log);
-    Tesk::ClearSettingsOverrides();
-    Tesk::LoadSettings();
     EngineTest::TearDown();
   }
 };
@@ -185,7 +171,8 @@ TEST_F(Startup, TheProductHookRunsAfterTheLocalizationStartAndBeforeTheCloudSink
   product_hook_runs = 0;
   Tesk::RegisterStartupHooks({"Product.Init", [] {
                                 ++product_hook_runs;
-                                // The engine sink subscribed before the scene, the cloud one not yet.
+                                // The engine sink subscribed before the scene, the cloud one not
+                                // yet.
                                 cloud_sink_before_product_hook =
                                     Tesk::AnalyticsManager::logEventHandlerCount() > 1;
                               }});

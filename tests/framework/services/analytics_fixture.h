@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/core/application.h"
+#include "event_lines_file.h"
 #include "framework/services/analytics_cloud_log.h"
 #include "framework/services/analytics_engine_log.h"
 #include "framework/services/analytics_manager.h"
 #include "framework/services/engine_analytics.h"
-#include "event_lines_file.h"
 #include "support/engine_fixture.h"
 
 namespace test {
@@ -25,12 +25,6 @@ class AnalyticsTest : public EngineTest {
     Tesk::EngineServices::RemoteSettings::Update({});
     Tesk::AnalyticsLog::AnalyticsEngineLog::Subscrbe();
     Tesk::AnalyticsLog::AnalyticsCloudLog::Subscribe();
-  }
-  void TearDown() override {
-    Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsCloudLog::Log);
-    Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsEngineLog::Log);
-    Tesk::AnalyticsManager::game_mode = 0;
-    EngineTest::TearDown();
   }
   // The records a stand-in service wrote, one per line.
   static std::vector<nlohmann::json> Sent(std::string_view file_name) {

@@ -135,16 +135,16 @@ TEST_F(Analytics, ScreenViews) {
   AnalyticsManager::AddOnScreenViewLog(thrower);
   Tesk::EngineServices::RemoteSettings::Update(
       {{std::string(AnalyticsCloudLog::screenViewReduceKey), 1}});
-  ASSERT_TRUE(AnalyticsCloudLog::collectScreenView);
+  ASSERT_TRUE(AnalyticsCloudLog::collectScreenView());
 
   auto show = [](const char* name) {
     eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene(name));
   };
   show("None");
   show("Secret");
-  AnalyticsManager::game_mode = 2;
+  AnalyticsManager::set_game_mode(2);
   show("Menu");
-  AnalyticsManager::game_mode = 0;
+  AnalyticsManager::set_game_mode(0);
   show("Playground");
 
   auto engine = EngineSink();
@@ -159,9 +159,6 @@ TEST_F(Analytics, ScreenViews) {
             json::parse(R"([{"name":"screen_class","type":"text","value":"game.scene"},
                             {"name":"screen_name","type":"text","value":"Menu_2"}])"));
   EXPECT_EQ(Logged(Level::Exception, "rename failed"), 3);  // a plain list: it stays subscribed
-
-  AnalyticsManager::RemoveOnScreenViewLog(rename);
-  AnalyticsManager::RemoveOnScreenViewLog(thrower);
 }
 
 TEST_F(Analytics, OneSessionInNReportsScreenViewsToTheCloud) {
@@ -171,12 +168,12 @@ TEST_F(Analytics, OneSessionInNReportsScreenViewsToTheCloud) {
   int collected = 0;
   for (int i = 0; i < 400; ++i) {
     RemoteSettings::Update({{key, 4}});
-    collected += AnalyticsCloudLog::collectScreenView;
+    collected += AnalyticsCloudLog::collectScreenView();
   }
   EXPECT_GT(collected, 60);
   EXPECT_LT(collected, 140);
   RemoteSettings::Update({{key, 1000000}});
-  AnalyticsCloudLog::collectScreenView = false;
+  AnalyticsCloudLog::set_collectScreenView(false);
   AnalyticsManager::Log(AnalyticsEvents::LogScreen, "Menu");
   AnalyticsManager::Log("Custom", "x");
   ASSERT_EQ(Cloud().size(), 1u);

@@ -4,25 +4,13 @@
 
 #include "engine/core/prefs.h"
 #include "framework/audio/audio_controller_base.h"
-#include "framework/audio/vibration.h"
 #include "support/engine_fixture.h"
 
 namespace {
 
 using Tesk::Audio::AudioControllerBase;
 
-class GameSettingsTest : public test::EngineTest {
- protected:
-  void TearDown() override {
-    EngineTest::TearDown();
-    Tesk::Vibration::ResetState();
-  }
-  // What a new run sees: the groups and the vibration state read again from the store.
-  static void Restart() {
-    AudioControllerBase::Reset();
-    Tesk::Vibration::ResetState();
-  }
-};
+using GameSettingsTest = test::EngineTest;
 
 TEST_F(GameSettingsTest, MusicSwitchIsTheSoundSwitch) {
   GameSettings::EnableMusic(false);
@@ -38,7 +26,7 @@ TEST_F(GameSettingsTest, ChangesSurviveARestart) {
   GameSettings::SetSoundsVol(0.3f);
   GameSettings::SetMusicVol(0.6f);
   GameSettings::EnableVibro(false);
-  Restart();
+  NextRun();  // the groups and the vibration state are read again from the store
   EXPECT_FALSE(GameSettings::IsSoundsEnabled());
   EXPECT_FLOAT_EQ(GameSettings::GetSoundsVol(), 0.3f);
   EXPECT_FLOAT_EQ(GameSettings::GetMusicVol(), 0.6f);

@@ -75,7 +75,6 @@ class WeatherTest : public EngineTest {
     EngineTest::TearDown();
     eng::Clock::UseSystemClock();
     WeatherConditionsData::ClearSelection();
-    Tesk::TeskSettings::Unload();
   }
 
   static void SetClock(const char* local) { eng::Clock::SetLocalStart(*eng::Clock::Parse(local)); }

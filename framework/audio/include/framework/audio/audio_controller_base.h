@@ -57,10 +57,9 @@ class AudioControllerBase {
   static void OnScreenObscured();
   static void OnLoadProgressChange(float progress);
 
-  // Sets everything up when not done yet; every operation calls it.
+  // Sets everything up when not done yet; every operation calls it. The engine's shutdown
+  // lets the groups go.
   static void Init();
-  // Forgets the groups, as at process start (engine shutdown).
-  static void Reset();
 };
 
 }  // namespace Tesk::Audio

@@ -20,7 +20,5 @@ Languages::Language CurrentLanguage();
 eng::AudioClipPtr Get(std::string_view name);
 // Adds a clip made in code under its own name, for every language.
 void Add(eng::AudioClipPtr clip);
-// Forgets the loaded folders and the added clips.
-void Clear();
 
 }  // namespace Tesk::Audio::SoundTable

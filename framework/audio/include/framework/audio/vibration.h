@@ -26,20 +26,14 @@ class Vibration {
   static void Vibrate(int64_t milliseconds);
   static void VibratePattern(const std::vector<int64_t>& pattern);
   static void Cancel();
-  static int validState() { return valid_state; }
+  static int validState();
 
   static void AddOnVibroEnabled(Delegate<void(bool)> handler);
   static void RemoveOnVibroEnabled(const Delegate<void(bool)>& handler);
 
-  // Back to the state at process start, with no handlers (tests).
-  static void ResetState();
-
  private:
   static bool Ready();
   static void CallNative(const char* method, std::span<const int64_t> args);
-
-  inline static int valid_state = code_unknown;
-  inline static bool class_checked = false;
 };
 
 }  // namespace Tesk

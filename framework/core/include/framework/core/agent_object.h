@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "framework/core/catched_exception.h"
 #include "framework/core/service_container.h"
 
@@ -18,15 +19,15 @@ bool DestroyUnlessContainer(eng::Object* object, float delay);
 template <class T>
 class AgentObject : public eng::Component {
  public:
-  static T* Instance() { return agent_.get(); }
+  static T* Instance() { return agent().get(); }
 
   // Makes the agent on the container when there is none.
   static void CheckAgent() {
-    if (!agent_) ServiceContainer::AddComponent<T>();
+    if (!agent()) ServiceContainer::AddComponent<T>();
   }
   // Makes the agent from the template at `path`; false (and a warning) when there is none.
   static bool CheckAgent(std::string_view path) {
-    if (agent_) return true;
+    if (agent()) return true;
     if (!ServiceContainer::Instantiate(path)) {
       LogAgentTemplateMissing(CatchedException::ClassName(typeid(T)), path);
       return false;
@@ -34,7 +35,7 @@ class AgentObject : public eng::Component {
     return true;
   }
   static bool CheckUIAgent(std::string_view path, bool first = false) {
-    if (agent_) return true;
+    if (agent()) return true;
     if (!ServiceContainer::InstantiateUI(path, first)) {
       LogAgentTemplateMissing(CatchedException::ClassName(typeid(T)), path);
       return false;
@@ -45,17 +46,18 @@ class AgentObject : public eng::Component {
 
  protected:
   void Awake() final {
-    if (agent_ && agent_.get() != static_cast<T*>(this)) {
+    eng::Handle<T>& current = agent();
+    if (current && current.get() != static_cast<T*>(this)) {
       eng::Destroy(this);  // only the component: its object may hold other services
       duplicate_ = true;
       return;
     }
-    agent_ = static_cast<T*>(this);
+    current = static_cast<T*>(this);
     AgentAwake();
   }
   void OnDestroy() final {
     if (duplicate_) return;
-    if (agent_.get() == static_cast<T*>(this)) agent_.reset();
+    if (agent().get() == static_cast<T*>(this)) agent().reset();
     AgentDestroy();
   }
   // What a derived agent does when it wakes as the one instance, and when it goes.
@@ -64,7 +66,11 @@ class AgentObject : public eng::Component {
   bool isDuplicate() const { return duplicate_; }
 
  private:
-  inline static eng::Handle<T> agent_;
+  struct AgentState {
+    eng::Handle<T> agent;
+  };
+  static eng::Handle<T>& agent() { return eng::ProcessState::Get<AgentState>().agent; }
+
   bool duplicate_ = false;
 };
 

@@ -20,19 +20,14 @@ class ApplicationEventAgent final : public AgentObject<ApplicationEventAgent> {
   static void AddOnQuit(QuitHandler handler);
   static void RemoveOnQuit(const QuitHandler& handler);
 
-  static const SafeEventRef<void(bool)>& applicationPause() { return pause_; }
-  static const SafeEventRef<void(bool)>& applicationFocus() { return focus_; }
-  static const SafeEventRef<void()>& applicationQuit() { return quit_; }
+  static const SafeEventRef<void(bool)>& applicationPause();
+  static const SafeEventRef<void(bool)>& applicationFocus();
+  static const SafeEventRef<void()>& applicationQuit();
 
  protected:
   void OnApplicationPause(bool paused) override;
   void OnApplicationFocus(bool focused) override;
   void OnApplicationQuit() override;
-
- private:
-  inline static SafeEventRef<void(bool)> pause_;
-  inline static SafeEventRef<void(bool)> focus_;
-  inline static SafeEventRef<void()> quit_;
 };
 
 }  // namespace Tesk

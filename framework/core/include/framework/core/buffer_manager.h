@@ -1,4 +1,4 @@
-// A process-wide scratch store of values of any type under text keys.
+// A scratch store of values of any type under text keys, kept until the engine shuts down.
 #pragma once
 
 #include <any>

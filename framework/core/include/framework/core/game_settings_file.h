@@ -26,7 +26,6 @@ class GameSettingsFile {
   static bool Override(std::string_view key, std::string_view value, std::string& why);
   static const std::string& sourcePath();
   static const nlohmann::json& values();
-  static void Unload();
 };
 
 }  // namespace Tesk

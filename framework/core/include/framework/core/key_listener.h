@@ -20,15 +20,11 @@ class KeyListener final : public AgentObject<KeyListener> {
   // Lists `key` (once) and subscribes `on_pressed` when given.
   static void AddKey(eng::KeyCode key, KeyHandler on_pressed = nullptr);
   static void RemoveKey(eng::KeyCode key);
-  static const std::vector<eng::KeyCode>& keysToCheck() { return keys_to_check_; }
+  static const std::vector<eng::KeyCode>& keysToCheck();
 
  protected:
   void AgentAwake() override;
   void Update() override;
-
- private:
-  inline static SafeEventRef<void(eng::KeyCode)> on_key_pressed_;
-  inline static std::vector<eng::KeyCode> keys_to_check_{eng::Input::Escape()};
 };
 
 }  // namespace Tesk

@@ -22,7 +22,6 @@ class NextFrameCall final : public AgentObject<NextFrameCall> {
 
  protected:
   void Update() override;
-  void AgentDestroy() override;
 
  private:
   static void Queue(Action action, bool once);

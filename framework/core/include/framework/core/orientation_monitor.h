@@ -23,7 +23,7 @@ class OrientationMonitor final : public AgentObject<OrientationMonitor> {
 
   // The orientations the application may turn to, one bit per eng::ScreenOrientation;
   // every side unless the product locks some out.
-  static void SetAllowedOrientations(uint32_t mask) { allowed_ = mask; }
+  static void SetAllowedOrientations(uint32_t mask);
   static constexpr uint32_t Bit(eng::ScreenOrientation o) { return 1u << uint32_t(o); }
   static constexpr uint32_t kAllOrientations = 0xF;
 
@@ -35,8 +35,6 @@ class OrientationMonitor final : public AgentObject<OrientationMonitor> {
 
  private:
   static bool MayRotateBothWays();
-  inline static SafeEventRef<void()> changed_;
-  inline static uint32_t allowed_ = kAllOrientations;
 };
 
 }  // namespace Tesk

@@ -13,14 +13,14 @@ class PauseManager {
   using PauseHandler = Delegate<void(bool)>;
 
   // Raised with the new state on every pause change.
-  static void AddOnPause(PauseHandler handler) { pause_event_ += std::move(handler); }
-  static void RemoveOnPause(const PauseHandler& handler) { pause_event_ -= handler; }
+  static void AddOnPause(PauseHandler handler);
+  static void RemoveOnPause(const PauseHandler& handler);
 
-  static bool IsPaused() { return pause_state_; }
+  static bool IsPaused();
   // A game pause: pausing locks out the application's pause, unpausing lets it in again.
   static void SetPause(bool pause);
   static void TogglePause() { SetPause(!IsPaused()); }
-  static bool allowAppPause() { return allow_app_pause_; }
+  static bool allowAppPause();
 
   // Start-up hook after the first scene: ties the pause to the application's background.
   static void StaticAwake();
@@ -28,7 +28,7 @@ class PauseManager {
   // Whether a full-screen ad covers the application; set by the ads state. While one
   // does, the application's background changes leave the pause alone.
   using FullscreenAdQuery = bool (*)();
-  static void SetFullscreenAdQuery(FullscreenAdQuery query) { fullscreen_ad_ = query; }
+  static void SetFullscreenAdQuery(FullscreenAdQuery query);
 
   // While paused, puts the time scale back to 0 at every physics step, so nothing else can
   // resume time; ends at the first physics step after unpausing.
@@ -41,12 +41,6 @@ class PauseManager {
  private:
   static void OnApplicationPause(bool appPause);
   static void Apply(bool newState);
-
-  inline static SafeEvent<void(bool)> pause_event_;
-  inline static bool pause_state_ = false;
-  inline static bool allow_app_pause_ = true;
-  inline static FullscreenAdQuery fullscreen_ad_ = nullptr;
-  inline static eng::RoutineHandle keeper_;
 };
 
 }  // namespace Tesk

@@ -145,7 +145,7 @@ class SafeEvent<R(A...)> {
   uint64_t passes_ = 0;
 };
 
-// An event that is absent until its first subscription, as static events hold them:
+// An event that is absent until its first subscription, as the modules' states hold them:
 // raising an absent event does nothing, and the event stays once made, even when empty.
 template <class Sig>
 class SafeEventRef;

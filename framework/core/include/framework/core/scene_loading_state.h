@@ -8,11 +8,8 @@ class SceneLoadingState {
  public:
   using Query = bool (*)();
   // The scene loader sets its own answer here when it starts.
-  static void SetQuery(Query query) { query_ = query; }
-  static bool IsLoadingLevel() { return query_ && query_(); }
-
- private:
-  inline static Query query_ = nullptr;
+  static void SetQuery(Query query);
+  static bool IsLoadingLevel();
 };
 
 }  // namespace Tesk

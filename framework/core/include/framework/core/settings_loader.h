@@ -18,7 +18,6 @@ namespace Tesk {
 void AddSettingsFlags(eng::FlagParser& parser);
 // Adds one "NAME=VALUE" override, as --set does; false when it is not of that form.
 bool AddSettingsOverride(std::string_view name_equals_value);
-void ClearSettingsOverrides();
 // The overrides in effect, as given.
 const std::vector<std::string>& settingsOverrides();
 

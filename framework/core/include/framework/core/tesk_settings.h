@@ -15,7 +15,8 @@ class TeskSettings {
   // The loaded settings; the first use loads them (with the command line's overrides).
   static TeskSettingsData& settings();
   // Set by the hidden menu's "Unlock progress" toggle.
-  inline static bool isUnlockedProgress = false;
+  static bool isUnlockedProgress();
+  static void set_isUnlockedProgress(bool value);
   static bool AllowedAssetBundles() { return settings().asset_bundle_storage_enabled; }
 
   // Reads the record from `path`; a missing or unreadable file gives the creation values.
@@ -25,8 +26,6 @@ class TeskSettings {
   // Fields of a file that was read that took their creation value: missing or wrong.
   static const std::vector<std::string>& defaultedFields();
   static bool loaded();
-  // Forgets the loaded record, so the next use loads again (tests).
-  static void Unload();
 };
 
 // The settings file named `name` among the assets.

@@ -49,7 +49,6 @@ class UsedAssemblies {
   // The types of the module, or none when no such module is built in.
   static std::vector<const Type*> TryGetTypes(std::string_view assembly_name);
   static const Type* TryGetType(std::string_view assembly_name, std::string_view type_name);
-  static void Clear();
 
  private:
   static void Add(std::string_view assembly_name, std::string_view type_name, std::any factory);

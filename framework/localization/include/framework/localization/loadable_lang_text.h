@@ -19,8 +19,10 @@ class LoadableLangText final : public SceneManagement::LoadableObject {
   using LoadResult = std::function<void(std::optional<LocalizationText> result, bool successfully,
                                         Languages::Language lang)>;
 
-  // Plain http on 127.0.0.1 counts as a text server too (local serving in tests).
-  inline static bool allow_loopback_http = false;
+  // Whether plain http on 127.0.0.1 counts as a text server too (local serving in tests);
+  // false until set.
+  static bool allow_loopback_http();
+  static void set_allow_loopback_http(bool allow);
 
   // The identifier is the text path of `targetLang`; the formats none and Obsolete are
   // refused with an error, and such a loadable reports nothing.

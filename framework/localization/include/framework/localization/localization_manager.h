@@ -57,9 +57,6 @@ class LocalizationManager {
   static void AnnounceWhenTextsArrive(Language lang);
   // Adds `clip` to `list`, logging a missing clip or a name already there.
   static void AddSoundTo(const eng::AudioClipPtr& clip, Localization::SoundMap& list);
-
-  // Forgets the storage, the table and any pending load (tests).
-  static void Reset();
 };
 
 }  // namespace Tesk

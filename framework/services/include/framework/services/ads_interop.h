@@ -37,9 +37,6 @@ class AdsInterop {
   static void RemoveOnMuteSoundsChanged(const Delegate<void(bool)>& handler);
   static void AddOnFullscreenAdVisibilityChanged(Delegate<void(bool)> handler);
   static void RemoveOnFullscreenAdVisibilityChanged(const Delegate<void(bool)>& handler);
-
-  // Forgets the state, as at process start; the next use reads the preferences again (tests).
-  static void ResetState();
 };
 
 }  // namespace Tesk::ADS::Core

@@ -15,8 +15,10 @@ class AnalyticsCloudLog {
   // The remote setting of how many sessions share one that reports screen views. Its
   // first letter is the Cyrillic capital Es (U+0421), as the remote settings spell it.
   static constexpr std::string_view screenViewReduceKey = "\u0421uttingScreenViewEvent";
-  inline static int screenViewReduceFactor = 10;
-  inline static bool collectScreenView = true;
+  static constexpr int screenViewReduceFactor = 10;
+  // Whether this session reports screen views; true until first drawn.
+  static bool collectScreenView();
+  static void set_collectScreenView(bool collect);
 
   // Start-up hook: subscribes to the facade (once, however often it runs) and to updates
   // of the remote settings.

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/atomic_handler_list.h"
 #include "framework/core/delegate.h"
 #include "framework/core/enum_names.h"
 #include "framework/services/analytics_events.h"
@@ -59,19 +58,17 @@ class AnalyticsManager {
   static void RemoveOnLogEvent(const EventHandler& handler);
   static void AddOnScreenViewLog(const ScreenViewHandler& handler);
   static void RemoveOnScreenViewLog(const ScreenViewHandler& handler);
-  static size_t logEventHandlerCount() { return on_log_event_.size(); }
+  static size_t logEventHandlerCount();
 
-  // Appended to screen names when above 0.
-  inline static int32_t game_mode = 0;
+  // Appended to screen names when above 0; 0 until set.
+  static int32_t game_mode();
+  static void set_game_mode(int32_t mode);
 
   // Starts listening to active-scene changes, once; every other operation does it too.
   static void ListenToScreens();
 
  private:
   static void OnActiveSceneChanged(eng::Scene* current, eng::Scene* next);
-
-  inline static AtomicHandlerList<EventHandler> on_log_event_;
-  inline static AtomicHandlerList<ScreenViewHandler> on_screen_view_log_;
 };
 
 }  // namespace Tesk

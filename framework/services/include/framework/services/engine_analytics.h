@@ -25,8 +25,11 @@ class EngineAnalytics {
   static void CustomEvent(std::string_view name);
   static void CustomEvent(std::string_view name, const EventData& data);
 
-  inline static bool limitUserTracking = false;
-  inline static bool deviceStatsEnabled = true;
+  // Privacy switches of the engine's service; false and true until set.
+  static bool limitUserTracking();
+  static void set_limitUserTracking(bool limit);
+  static bool deviceStatsEnabled();
+  static void set_deviceStatsEnabled(bool enabled);
 };
 
 class RemoteSettings {
@@ -34,12 +37,8 @@ class RemoteSettings {
   static int GetInt(std::string_view key, int default_value);
   // New settings arrive: they replace the old ones and the update is announced.
   static void Update(std::map<std::string, int, std::less<>> values);
-  static void AddOnUpdated(Delegate<void()> handler) { updated_ += std::move(handler); }
-  static void RemoveOnUpdated(const Delegate<void()>& handler) { updated_ -= handler; }
-
- private:
-  inline static std::map<std::string, int, std::less<>> values_;
-  inline static SafeEventRef<void()> updated_;
+  static void AddOnUpdated(Delegate<void()> handler);
+  static void RemoveOnUpdated(const Delegate<void()>& handler);
 };
 
 }  // namespace Tesk::EngineServices

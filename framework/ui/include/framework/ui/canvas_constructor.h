@@ -84,7 +84,7 @@ class CanvasConstructor {
                                          eng::RectTransform** viewTran);
   static eng::InputField* AddInputField(eng::Transform* parent);
 
-  // The font of every built text: the engine's default chain, looked up once.
+  // The font of every built text: the engine's default chain.
   static const eng::FontChain* defaultFont();
 };
 
