@@ -4,8 +4,6 @@
 #include <string>
 
 #include "app/game_scene.h"
-#include "playground_parts.h"
-#include "ui_build.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/ui/image.h"
@@ -13,6 +11,8 @@
 #include "engine/ui/text.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "playground_parts.h"
+#include "ui_build.h"
 
 namespace app::playground {
 namespace {
@@ -89,7 +89,7 @@ void BuildTopRow(PlaygroundParts& p, eng::Transform* hud) {
   Icon("Coin icon", &coins->transform(), {0, 0.5f}, {16, 0}, {76, 76}, "art/target/coin_0.svg");
   pg.CoinsTxt = Label("Coins text", &coins->transform(), {0, 0.5f}, {108, 0}, {190, 90}, "0", 60,
                       kGold, eng::TextAnchor::MiddleLeft);
-  pg.CoinsBuffer = coins;
+  pg.CoinsPanel = coins;
   pg.coins_closed = {360, -140};
   pg.coins_open = {-30, -140};
 }
@@ -124,7 +124,7 @@ void BuildFeedback(PlaygroundParts& p, eng::Transform* hud) {
       ui::Place("Bonus", hud, {0.5f, 0.5f}, {0, 200}, {1200, 130}), "", 96, kGold);
   ui::AddOutline(bonus, 5);
   bonus->color = {kGold.r, kGold.g, kGold.b, 0};
-  pg.FeaverTxt = bonus;
+  pg.FeverTxt = bonus;
 
   auto* huge = ui::Place("Huge score", hud, {0.5f, 0.5f}, {0, 0}, {800, 400});
   pg.ScoreHugeTxt =

@@ -5,9 +5,6 @@
 
 #include "app/effects.h"
 #include "app/game_scene.h"
-#include "playground_parts.h"
-#include "playground_rate_me_button.h"
-#include "ui_build.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
@@ -17,10 +14,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/animations_text.h"
+#include "game/gameplay/count_up_text.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "game/gameplay/win_screen_panel.h"
+#include "playground_parts.h"
+#include "playground_rate_me_button.h"
+#include "ui_build.h"
 
 namespace app::playground {
 namespace {
@@ -74,7 +74,7 @@ void BuildPauseStrip(PlaygroundParts& p) {
   PlaygroundController& pg = *p.playground;
   eng::RectTransform* canvas = ui::CameraCanvas("Pause canvas", &p.root->transform(), GuiCamera(p));
   auto* strip = ui::Place("Pause buttons", &canvas->transform(), {0, 1}, {-476, -20}, {640, 160});
-  pg.PauseBuffer = strip;
+  pg.PausePanel = strip;
   pg.pause_closed = {-476, -20};
   pg.pause_opened = {20, -20};
   // The buttons keep their world size under the canvas's scale.
@@ -130,8 +130,8 @@ void BuildWinScreen(PlaygroundParts& p) {
                                80, gold, false);
   pg.WinScoreTxt = score;
   pg.WinCoinsTxt = coins;
-  pg.WinScoreAnimaionText = score->gameObject()->AddComponent<AnimationsText>();
-  pg.WinCoinsAnimaionText = coins->gameObject()->AddComponent<AnimationsText>();
+  pg.WinScoreCounter = score->gameObject()->AddComponent<CountUpText>();
+  pg.WinCoinsCounter = coins->gameObject()->AddComponent<CountUpText>();
 
   ui::WorldButton("Restart", &win->transform(), B::Restart, "restart", {-1.2f, -2.9f, 0}, kUiLayer,
                   "UI", 45);

@@ -17,7 +17,7 @@ bool RateMeCloseButton::OnTouchUp(eng::Vec2 point) {
   focus = false;
   if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
   if (ButtonController::ContainsPoint(*this, point) && PlaygroundController::Instance)
-    PlaygroundController::Instance->HideRateme();
+    PlaygroundController::Instance->HideRateMe();
   return true;
 }
 

@@ -14,8 +14,8 @@
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/world/cloud_levitate_scr.h"
-#include "game/world/clouds_controler.h"
+#include "game/world/cloud_bobbing.h"
+#include "game/world/clouds_controller.h"
 #include "game/world/location_manager.h"
 #include "game/world/sky_follow_camera.h"
 #include "game/world/thunder_controller.h"
@@ -82,7 +82,7 @@ void RegisterCloudTemplates(const std::string& layer) {
       float s = SkyTuning::kCloudLookScale;
       shape->transform().SetLocalScale({s, s, 1});
       SpriteOn(shape, "sky/cloud_" + std::to_string(look) + ".svg", layer, kCloudOrder);
-      shape->AddComponent<CloudLevitateScr>();
+      shape->AddComponent<CloudBobbing>();
       return cloud;
     });
 }
@@ -180,31 +180,31 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
   // The clouds drift in the world, past the camera.
   RegisterCloudTemplates(settings.clouds_layer);
   auto* clouds_go = Child(sky->transform(), "Clouds");
-  auto* clouds = clouds_go->AddComponent<CloudsControler>();
+  auto* clouds = clouds_go->AddComponent<CloudsController>();
   for (int look = 0; look < SkyTuning::kCloudLooks; ++look)
     clouds->CloudTemplates.push_back(CloudTemplateName(look));
   clouds->position_range = SkyTuning::kCloudHeights;
   clouds->Cam = cam;
   clouds->ActionCamera = cam ? cam->gameObject() : nullptr;
-  clouds->ParentObj = clouds_go;
+  clouds->CloudParent = clouds_go;
   clouds->GeneralLight = general;
 
   auto* weather = sky->AddComponent<WeatherController>();
-  weather->CloudsCtr = clouds;
+  weather->Clouds = clouds;
   weather->Sky = sky_sprite;
-  weather->ThunderCtr = thunder;
+  weather->Thunder = thunder;
   weather->Particles = holder;
-  weather->Sun_obj = sun;
-  weather->Moon_obj = moon;
-  weather->Stars_particle = stars;
+  weather->SunObject = sun;
+  weather->MoonObject = moon;
+  weather->Stars = stars;
   weather->GeneralLight = general;
   weather->ForegroundLight = foreground;
   weather->Cam = cam;
   weather->max_height = half_height - settings.horizon_y - SkyTuning::kArcTopBelowScreenTop;
   weather->DemoTimelapse = settings.demo_timelapse;
-  weather->Timelapse_speed = SkyTuning::kDemoHoursPerFrame;
+  weather->TimelapseSpeed = SkyTuning::kDemoHoursPerFrame;
   weather->WeatherChangePeriod = SkyTuning::kDemoWeatherEveryHours;
-  weather->Transition_time = SkyTuning::kDemoBlendSeconds;
+  weather->TransitionTime = SkyTuning::kDemoBlendSeconds;
 
   if (settings.add_location_manager) sky->AddComponent<LocationManager>();
   follow->Follow();

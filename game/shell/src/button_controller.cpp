@@ -25,7 +25,7 @@ namespace {
 const eng::Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.f};
 
 bool InPlayground() {
-  return GameManager::Instance && GameManager::Instance->gSceneName == Scenes::Playground;
+  return GameManager::Instance && GameManager::Instance->currentLayout == Scenes::Playground;
 }
 
 void Transition(Scenes to) {

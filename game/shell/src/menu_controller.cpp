@@ -29,16 +29,16 @@ void MenuController::Init() {
   // The intro plays once so that the theme can follow it. Both decode on threads of their own
   // and the intro starts in the first frame it is ready, so that neither the menu's first
   // frame nor the theme's start waits for a decoder.
-  if (Zastavka) Zastavka->Preload();
+  if (Intro) Intro->Preload();
   if (MainTheme) MainTheme->Preload();
   intro_waiting_ = true;
   // The routine ends with the menu: leaving it deactivates the layout.
   StartRoutine([](MenuController* self) -> eng::Routine {
-    while (self->Zastavka && !self->Zastavka->ready()) co_await eng::NextFrame{};
+    while (self->Intro && !self->Intro->ready()) co_await eng::NextFrame{};
     self->intro_waiting_ = false;
-    self->intro_ = AudioControllerBase::PlayMusic(self->Zastavka, 1, false);
+    self->intro_ = AudioControllerBase::PlayMusic(self->Intro, 1, false);
   }(this));
-  SoundTrigger = true;
+  ThemePending = true;
 }
 
 bool MenuController::IntroPlaying() const {
@@ -48,15 +48,16 @@ bool MenuController::IntroPlaying() const {
 }
 
 void MenuController::Process() {
-  if (SoundTrigger && !IntroPlaying()) {
-    SoundTrigger = false;
+  if (ThemePending && !IntroPlaying()) {
+    ThemePending = false;
     AudioControllerBase::PlayMusic(MainTheme, 1, true);
   }
 }
 
 void MenuController::Release() {
   HideExitScreen();
-  if (Controlls && ShootingBase::Current) ShootingBase::Current->TapControll = Controlls->isOn();
+  if (TapControlToggle && ShootingBase::Current)
+    ShootingBase::Current->TapControl = TapControlToggle->isOn();
   intro_waiting_ = false;
   intro_.reset();
 }
@@ -64,14 +65,12 @@ void MenuController::Release() {
 // The switch is an interface control beyond the touch dispatch, so the confirmation locks it.
 void MenuController::ShowExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(true);
-  if (Controlls) Controlls->set_interactable(false);
+  if (TapControlToggle) TapControlToggle->set_interactable(false);
 }
 
 void MenuController::HideExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(false);
-  if (Controlls) Controlls->set_interactable(true);
+  if (TapControlToggle) TapControlToggle->set_interactable(true);
 }
 
-bool MenuController::IsExitScreenShown() const {
-  return ExitScreen && ExitScreen->activeSelf();
-}
+bool MenuController::IsExitScreenShown() const { return ExitScreen && ExitScreen->activeSelf(); }

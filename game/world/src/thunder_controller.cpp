@@ -16,8 +16,8 @@ void ThunderController::OnAnimationEvent(const eng::AnimationEvent& event) {
   if (event.functionName == "SpawnThunder") SpawnThunder();
 }
 
-void ThunderController::ActivateThunder(bool param, float chance) {
-  if (auto* animator = GetComponent<eng::Animator>()) animator->set_enabled(param);
+void ThunderController::ActivateThunder(bool enable, float chance) {
+  if (auto* animator = GetComponent<eng::Animator>()) animator->set_enabled(enable);
   ThunderChance = chance;
 }
 
@@ -33,7 +33,7 @@ void ThunderController::SpawnThunder() {
   if (GeneralLight) {
     eng::Light2D& light = *GeneralLight;
     const float L = light.intensity;
-    flash_.Append(eng::Tweens::Intensity(light, L + ThunderIntencityIncrease, 0.1f))
+    flash_.Append(eng::Tweens::Intensity(light, L + ThunderIntensityIncrease, 0.1f))
         .Append(eng::Tweens::Intensity(light, L, 0.1f));
   }
   if (FlashCover) {

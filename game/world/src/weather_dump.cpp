@@ -51,8 +51,8 @@ nlohmann::json WeatherState() {
     j["thunder_chance"] = Data::GetThunderChance();
     j["weather_requests"] = w->weatherRequests();
   }
-  j["location_attempts"] = l ? l->CurrentEffort : 0;
-  j["location_answered"] = l && l->Actual_data;
+  j["location_attempts"] = l ? l->Attempts : 0;
+  j["location_answered"] = l && l->Answered;
   return j;
 }
 

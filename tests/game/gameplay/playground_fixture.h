@@ -21,16 +21,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ball_controller.h"
-#include "game/gameplay/banka_scr.h"
+#include "game/gameplay/ball_shadow.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/coin_scr.h"
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/can_controller.h"
+#include "game/gameplay/coin_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
-#include "game/gameplay/shadow_script.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
-#include "game/world/paralax_background.h"
-#include "game/world/paralax_plan_base.h"
+#include "game/world/parallax_background.h"
+#include "game/world/parallax_plane_base.h"
 #include "support/engine_fixture.h"
 
 namespace test {
@@ -52,13 +52,13 @@ class PlaygroundTest : public EngineTest {
 
     // The field is the one plane of the background, moving by the full scroll.
     field = eng::GameObject::Create("Field");
-    auto* plane = field->AddComponent<ParalaxPlanBase>();
-    plane->secondPlanParalax = 1;
+    auto* plane = field->AddComponent<ParallaxPlaneBase>();
+    plane->parallaxFactor = 1;
     plane->BackgroundGroup = field;
-    auto* background = eng::GameObject::Create("Background")->AddComponent<ParalaxBackground>();
+    auto* background = eng::GameObject::Create("Background")->AddComponent<ParallaxBackground>();
     background->Cam = camera;
-    background->Paralaxers = {plane};
-    camera_controller->Paralax = background;
+    background->MovingPlanes = {plane};
+    camera_controller->Parallax = background;
     RegisterTemplates();
 
     eng::GameObject* root = eng::GameObject::Create("Playground");
@@ -69,7 +69,7 @@ class PlaygroundTest : public EngineTest {
     pc->TargetTemplate = "TestTarget";
     pc->trajectory_point_template = "TestDot";
     pc->trajectory_group = eng::GameObject::Create("Dots");
-    pc->TargetParrent = field;
+    pc->TargetParent = field;
     pc->CanSprites = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
                       {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
     pc->BallsPerLevel = 3;
@@ -88,12 +88,12 @@ class PlaygroundTest : public EngineTest {
     pg->ScoreTxt = MakeText("Score");
     pg->CoinsTxt = MakeText("Coins");
     pg->MessageTxt = MakeText("Message");
-    pg->FeaverTxt = MakeText("Feaver");
+    pg->FeverTxt = MakeText("Feaver");
     pg->GoalTxt = MakeText("Goal");
     pg->ScoreAdderTxt = MakeText("Adder");
     pg->WindForceTxt = MakeText("Wind");
-    pg->PauseBuffer = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
-    pg->CoinsBuffer = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
+    pg->PausePanel = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
+    pg->CoinsPanel = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
     pg->WinScreen = eng::GameObject::Create("WinScreen");
     pg->RateMe = eng::GameObject::Create("RateMe");
     pg->RateMe->SetActive(false);
@@ -129,7 +129,7 @@ class PlaygroundTest : public EngineTest {
     eng::Templates::Register("TestShadow", [](eng::Transform* parent) {
       eng::GameObject* shadow = eng::GameObject::Create("Shadow", parent);
       shadow->AddComponent<eng::SpriteRenderer>()->sprite = Art("target/shadow.svg");
-      shadow->AddComponent<ShadowScript>();
+      shadow->AddComponent<BallShadow>();
       return shadow;
     });
     eng::Templates::Register("TestDot", [](eng::Transform* parent) {
@@ -140,7 +140,7 @@ class PlaygroundTest : public EngineTest {
     eng::Templates::Register("TestTarget", [](eng::Transform* parent) {
       eng::GameObject* root = eng::GameObject::Create("Target", parent);
       root->transform().SetLocalScale({2, 2, 1});
-      auto* gates = root->AddComponent<GatesScr>();
+      auto* gates = root->AddComponent<TargetController>();
       auto part = [](const char* name, eng::Transform* under, const char* art) {
         eng::GameObject* o = eng::GameObject::Create(name, under);
         o->AddComponent<eng::SpriteRenderer>()->sprite = Art(art);
@@ -150,17 +150,17 @@ class PlaygroundTest : public EngineTest {
       part("Shadow", &root->transform(), "target/shadow.svg");
       eng::GameObject* board = part("Board", &root->transform(), "target/board.svg");
       board->set_tag("Board");
-      gates->BoardColl = board->AddComponent<eng::BoxCollider2D>();
+      gates->BoardCollider = board->AddComponent<eng::BoxCollider2D>();
       eng::GameObject* can = part("Banka", &board->transform(), "cans/can_0_soda.svg");
       can->set_tag("Banka");
       can->AddComponent<eng::Rigidbody2D>();
-      gates->BankaColl = can->AddComponent<eng::BoxCollider2D>();
-      can->AddComponent<BankaScr>();
+      gates->CanCollider = can->AddComponent<eng::BoxCollider2D>();
+      can->AddComponent<CanController>();
       eng::GameObject* coin = part("coin", &root->transform(), "target/coin_0.svg");
       auto* coin_coll = coin->AddComponent<eng::CircleCollider2D>();
       coin_coll->set_isTrigger(true);
-      gates->CoinColl = coin_coll;
-      coin->AddComponent<CoinScr>();
+      gates->CoinCollider = coin_coll;
+      coin->AddComponent<CoinController>();
       return root;
     });
   }
@@ -198,20 +198,20 @@ class PlaygroundTest : public EngineTest {
 
   // The ball touching the live target's can, as the physics reports it.
   void HitCan() {
-    GatesScr* gates = pc->CurrentTargetScr.get();
-    ASSERT_TRUE(gates && gates->Banka && pc->CurrentBall);
+    TargetController* gates = pc->CurrentTargetController.get();
+    ASSERT_TRUE(gates && gates->Can && pc->CurrentBall);
     eng::Collision2D to_can;
     to_can.gameObject = pc->CurrentBall.get();
-    gates->Banka->GetComponent<BankaScr>()->OnCollisionEnter2D(to_can);
+    gates->Can->GetComponent<CanController>()->OnCollisionEnter2D(to_can);
     eng::Collision2D to_ball;
-    to_ball.gameObject = gates->Banka.get();
-    pc->CurrentBallScr->OnCollisionEnter2D(to_ball);
+    to_ball.gameObject = gates->Can.get();
+    pc->CurrentBallController->OnCollisionEnter2D(to_ball);
   }
 
   // Kicks and hits the can, then waits until the next shot is ready.
   void ScoreOnce() {
     Drag({0, 0}, {-1, -1});
-    ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+    ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
     HitCan();
     ASSERT_TRUE(RunUntil([&] { return pc->Initialized; }));
   }

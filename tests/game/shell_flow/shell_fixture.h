@@ -10,13 +10,13 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/shell/fade_scr.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/shooting_base.h"
 #include "game/shell/splash_controller.h"
+#include "game/shell/touch_blocker.h"
 #include "support/engine_fixture.h"
 
 namespace shell_test {
@@ -66,7 +66,7 @@ class ShellTest : public test::EngineTest {
     fade = cover->AddComponent<eng::SpriteRenderer>();
     fade->color = {0, 0, 0, 1};
     cover->AddComponent<eng::BoxCollider2D>();
-    cover->AddComponent<FadeScr>();
+    cover->AddComponent<TouchBlocker>();
 
     auto* go = eng::GameObject::Create("GameManager");
     go->AddComponent<InputManager>();
@@ -85,7 +85,7 @@ class ShellTest : public test::EngineTest {
   // Frames until the running transition is over (at most `limit`).
   void Settle(int limit = 200) {
     Frames(1);
-    for (int i = 0; i < limit && manager->gLoading; ++i) Frames(1);
+    for (int i = 0; i < limit && manager->loading; ++i) Frames(1);
     Frames(1);
   }
 

@@ -61,11 +61,11 @@ class WeatherTest : public EngineTest {
 
     weather = root->AddComponent<WeatherController>();
     weather->Sky = sky;
-    weather->ThunderCtr = thunder;
+    weather->Thunder = thunder;
     weather->Particles = holder;
-    weather->Sun_obj = sun;
-    weather->Moon_obj = moon;
-    weather->Stars_particle = stars;
+    weather->SunObject = sun;
+    weather->MoonObject = moon;
+    weather->Stars = stars;
     weather->GeneralLight = general;
     weather->ForegroundLight = foreground;
     weather->Cam = cam;

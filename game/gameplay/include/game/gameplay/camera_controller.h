@@ -12,7 +12,7 @@ class Camera;
 class GameObject;
 }  // namespace eng
 
-class ParalaxBackground;
+class ParallaxBackground;
 
 class CameraController final : public eng::Component {
  public:
@@ -23,14 +23,14 @@ class CameraController final : public eng::Component {
 
   float MoveSpeed = 0, ZoomSpeed = 0, FollowSpeed = 0, CamMaxSize = 0, CamMinSize = 0;
   float LeftCamEdge = 0, RightCamEdge = 0;  // hundredths of a world unit
-  float CamSize = 0, SizX = 0, Diff = 0, Vidstup = 0, VidstupY = 0, PrewDiff = 0;
-  float VidstupMax = 0, VidstupMaxY = 0;
+  float CamSize = 0, SizeX = 0, Diff = 0, Margin = 0, MarginY = 0, PreviousDiff = 0;
+  float MaxMargin = 0, MaxMarginY = 0;
   eng::Handle<eng::Camera> Cam;
   eng::Vec3 CamPos;  // hundredths of a world unit
-  eng::Handle<eng::GameObject> FollowTargetOBJ;
+  eng::Handle<eng::GameObject> FollowTarget;
   bool ZoomIn = false, ZoomOut = false, EnableZoom = false, CameraFollow = false,
        Initialized = false;
-  eng::Handle<ParalaxBackground> Paralax;
+  eng::Handle<ParallaxBackground> Parallax;
 
   void Init();
   void Release();
@@ -38,7 +38,7 @@ class CameraController final : public eng::Component {
   eng::Vec3 GetPosition();
   void GetCamBackToPlayer();
   // One scroll step of the shot cycle: the planes follow the new scroll position.
-  void MoveParalax();
+  void MoveParallax();
 
  protected:
   void FixedUpdate() override;

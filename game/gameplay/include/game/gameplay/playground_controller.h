@@ -23,7 +23,7 @@ class SpriteRenderer;
 class Text;
 }  // namespace eng
 
-class AnimationsText;
+class CountUpText;
 
 class PlaygroundController final : public PlaygroundBase {
  public:
@@ -37,22 +37,22 @@ class PlaygroundController final : public PlaygroundBase {
   ~PlaygroundController() override;
 
   eng::Handle<eng::Text> BallsTxt, ScoreTxt, ScoreHugeTxt, CoinsTxt, WinScoreTxt, WinCoinsTxt,
-      BestScoreTxt, MessageTxt, FeaverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
-  eng::Handle<AnimationsText> WinScoreAnimaionText, WinCoinsAnimaionText;
+      BestScoreTxt, MessageTxt, FeverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
+  eng::Handle<CountUpText> WinScoreCounter, WinCoinsCounter;
   int BallsInt = 0, ScoreInt = 0, CoinsInt = 0, ScoreMultiply = 1;
   eng::Handle<eng::SpriteRenderer> FadeWinScreen;  // the dimmer behind the win screen
   eng::Handle<eng::GameObject> WinScreen, PauseFade, HugeScore;
-  eng::Handle<eng::RectTransform> CoinsBuffer, PauseBuffer;  // sliding panels
+  eng::Handle<eng::RectTransform> CoinsPanel, PausePanel;  // sliding panels
   eng::Handle<eng::Renderer> pause_text;  // the pause caption, faded through its material
   eng::Handle<eng::Image> BallImg;
   eng::Handle<eng::ParticleSystem> CoinsRain, BallsRain;
-  eng::AudioClipPtr MusicFon, CoinShower;
+  eng::AudioClipPtr BackgroundMusic, CoinShower;
   std::vector<eng::AudioClipPtr> WinSound, Whistle;
   eng::Vec3 TargetPos;   // the live can's world position
   float coinsTimer = 0;  // seconds since the coins panel last changed
-  bool AdderonScreen = false, CoinBufferHide = false, ShowingMessage = false;
-  int Coins4Ball = 10;  // coins for the next bonus ball
-  int Coins4BallDefault = 10;
+  bool AdderOnScreen = false, CoinsPanelHidden = false, ShowingMessage = false;
+  int CoinsForBall = 10;  // coins for the next bonus ball
+  int CoinsForBallStep = 10;
   bool PauseInProgress = false;
   eng::Handle<eng::GameObject> RateMe;  // the rate-me panel
   eng::AudioClipPtr WinScreenAudio;
@@ -69,22 +69,22 @@ class PlaygroundController final : public PlaygroundBase {
   void Init() override;
   void Process() override;
   void Release() override;
-  void Initializate();
+  void Initialize();
 
   void ScoreUp(int score);
-  void MinusBall();
+  void LoseBall();
   // Writes BallsInt into the ball text.
   void RefreshBallsText();
   void AddCoin(int num);
-  void ShowBonusMessage(std::string_view mess, float time, bool PunchScale);
-  void ShowStatusMessage(std::string_view mess, float time, bool PunchScale);
-  void ShowGoal(std::string_view mess);
+  void ShowBonusMessage(std::string_view message, float time, bool punch);
+  void ShowStatusMessage(std::string_view message, float time, bool punch);
+  void ShowGoal(std::string_view message);
   void ShowWinScreen();
   void HideWinScreen();
-  void ShowRateme();
-  void HideRateme();
-  void ShowPause(bool param) override;
-  void AniamtionsText(int _startScoreValue, int _startCoinsValue);
+  void ShowRateMe();
+  void HideRateMe();
+  void ShowPause(bool show) override;
+  void CountWinNumbers(int start_score, int start_coins);
   // The end-of-round choice: the rate-me panel at the third and sixth round, else the win
   // screen; counts the round.
   void EndRound();
@@ -96,12 +96,12 @@ class PlaygroundController final : public PlaygroundBase {
   void OnDestroy() override;
 
  private:
-  void ScoreAdder(const std::string& mess);
+  void ScoreAdder(const std::string& message);
   void CoinsArrived();
   void BonusBallAnimation();
   void PlusBallEffect();
   void WriteInt(const eng::Handle<eng::Text>& text, int value);
-  void ShowMessage(eng::Text& text, std::string_view mess, float time, bool punch, int angle,
+  void ShowMessage(eng::Text& text, std::string_view message, float time, bool punch, int angle,
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
   void ShowCoveredHud(bool shown);

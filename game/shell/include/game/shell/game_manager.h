@@ -35,13 +35,13 @@ class GameManager : public eng::Component {
   GameManager();
   ~GameManager() override;
 
-  bool gPaused = false;
+  bool paused = false;
   // From the start of a transition until the new layout has faded in.
-  bool gLoading = false;
-  std::map<Scenes, SceneReference> tLayouts;
+  bool loading = false;
+  std::map<Scenes, SceneReference> layouts;
   // The current or target layout; it changes at the start of a transition.
-  Scenes gSceneName = Scenes::None;
-  SceneReference gLayout;
+  Scenes currentLayout = Scenes::None;
+  SceneReference currentEntry;
   eng::Handle<eng::SpriteRenderer> fadeScreen;
   float fadeTime = 0.5f;  // seconds, one fade from transparent to opaque or back
   std::vector<Scenes> not_allowed_small_banner{Scenes::Splash};
@@ -56,9 +56,9 @@ class GameManager : public eng::Component {
   void ExitGame();
   void LayoutBack();
   void SceneTransition(bool open, Callback callback);
-  void AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image, float targetVal,
+  void AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image, float target_alpha,
                          float fadeTime, bool use_tween);
-  void EnableInput(bool param);
+  void EnableInput(bool enable);
   bool CanContinueTransition() const { return interstitial_closed; }
   void OnInterClosed() { interstitial_closed = true; }
 
@@ -81,8 +81,8 @@ class GameManager : public eng::Component {
   void Register(Scenes layout, BaseController* controller);
   void StartLayout();
   void TakeScreenshot();
-  void ResumeAnim();
+  void ResumeFade();
 
-  eng::Handle<eng::EventSystem> es;
+  eng::Handle<eng::EventSystem> event_system_;
   eng::RoutineHandle fade_routine_;
 };

@@ -39,8 +39,8 @@ class InputManager : public eng::Component {
 
  private:
   static bool Touch(InputBase* input, eng::TouchPhase phase, eng::Vec2 point, bool focus);
-  void FocusedItems();
-  void Function(int index);
+  void DispatchToFocused();
+  void DispatchTouch(int index);
   void CheckTouch(eng::TouchPhase phase, eng::Vec2 screen_position);
 
   // In the order the targets claimed focus; a target claiming twice appears twice.

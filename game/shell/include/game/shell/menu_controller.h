@@ -24,11 +24,11 @@ class MenuController : public BaseController {
 
   // Watched to tell when the intro has finished; the music source when left unset.
   eng::Handle<eng::AudioSource> MenuSource;
-  eng::AudioClipPtr Zastavka;   // the intro
+  eng::AudioClipPtr Intro;      // the intro
   eng::AudioClipPtr MainTheme;  // the menu theme
-  bool SoundTrigger = false;    // the theme has yet to start
+  bool ThemePending = false;    // the theme has yet to start
   eng::Handle<eng::GameObject> ExitScreen;
-  eng::Handle<eng::Toggle> Controlls;  // on: tap control
+  eng::Handle<eng::Toggle> TapControlToggle;  // on: tap control
   // The best score and the player's name as the menu shows them.
   eng::Handle<eng::Text> BestScoreTxt;
   eng::Handle<eng::Text> PlayerNameTxt;

@@ -17,7 +17,7 @@ class PlaygroundBase : public BaseController {
   bool PausePressed = false;
 
   void TogglePause() { ShowPause(!PausePressed); }
-  virtual void ShowPause(bool param) { (void)param; }
+  virtual void ShowPause(bool show) { (void)show; }
 
  protected:
   PlaygroundBase() { Current = this; }

@@ -11,7 +11,7 @@ class ShootingBase : public eng::Component {
   static inline ShootingBase* Current = nullptr;
 
   // Tap control: holding sweeps an angle, releasing kicks at it. Set by the menu.
-  bool TapControll = false;
+  bool TapControl = false;
   // The field's virtual scroll position (world units) during a reload after a hit, 0 between
   // reloads; the parallax background moves its planes by its changes.
   float CamPosX = 0;

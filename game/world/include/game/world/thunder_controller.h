@@ -19,7 +19,7 @@ class SpriteRenderer;
 class ThunderController : public eng::Component, public eng::AnimationEventReceiver {
  public:
   std::vector<eng::Handle<eng::ParticleSystem>> Thunderbolts;  // two bolts
-  float ThunderIntencityIncrease = 0.2f;                       // what a flash adds to the sunlight
+  float ThunderIntensityIncrease = 0.2f;                       // what a flash adds to the sunlight
   float ThunderChance = 0;  // probability that an occasion gives a strike
   eng::Handle<eng::Light2D> GeneralLight;
   // The playing camera, whose view the bolts fall in; without it, the screen's edges.
@@ -30,7 +30,7 @@ class ThunderController : public eng::Component, public eng::AnimationEventRecei
   float FlashCoverAlpha = 0.35f;  // the cover's alpha at the height of a flash
 
   // Arms (or disarms) the strike occasions and sets their chance.
-  void ActivateThunder(bool param, float chance);
+  void ActivateThunder(bool enable, float chance);
   // One strike occasion.
   void SpawnThunder();
   void InitThunder(int index);

@@ -24,7 +24,7 @@ class ParticleSystem;
 class SpriteRenderer;
 }  // namespace eng
 
-class CloudsControler;
+class CloudsController;
 class ParticlesHolder;
 class ThunderController;
 
@@ -47,11 +47,11 @@ class WeatherController : public eng::Component {
   static inline WeatherController* Instance = nullptr;
 
   // The weather service's icon codes by kind; kept for the answer's reader, unused today.
-  std::vector<std::string> Clouds{"02d", "02n", "03d", "03n", "04d", "04n"};
-  std::vector<std::string> Rain{"10d", "10n", "09d", "09n"};
-  std::vector<std::string> Snow{"13d", "13n"};
-  std::vector<std::string> Thunder{"11d", "11n"};
-  std::vector<std::string> Fog{"50d", "50n"};
+  std::vector<std::string> CloudCodes{"02d", "02n", "03d", "03n", "04d", "04n"};
+  std::vector<std::string> RainCodes{"10d", "10n", "09d", "09n"};
+  std::vector<std::string> SnowCodes{"13d", "13n"};
+  std::vector<std::string> ThunderCodes{"11d", "11n"};
+  std::vector<std::string> FogCodes{"50d", "50n"};
 
   TimeBounds EarlyInTheMorning{4.5f, 5};
   TimeBounds Morning{5, 7};
@@ -63,16 +63,16 @@ class WeatherController : public eng::Component {
   // Chances of the random weather, 0 to 1.
   float bad_weather_chance = 0.4f;
   float thunder_chance = 0.6f;
-  float ligt_rain_chance = 0.4f;
+  float light_rain_chance = 0.4f;
 
   // Scene references; the clouds may be absent.
-  eng::Handle<CloudsControler> CloudsCtr;
+  eng::Handle<CloudsController> Clouds;
   eng::Handle<eng::SpriteRenderer> Sky;
-  eng::Handle<ThunderController> ThunderCtr;
+  eng::Handle<ThunderController> Thunder;
   eng::Handle<ParticlesHolder> Particles;
-  eng::Handle<eng::GameObject> Sun_obj;
-  eng::Handle<eng::GameObject> Moon_obj;
-  eng::Handle<eng::ParticleSystem> Stars_particle;
+  eng::Handle<eng::GameObject> SunObject;
+  eng::Handle<eng::GameObject> MoonObject;
+  eng::Handle<eng::ParticleSystem> Stars;
   eng::Handle<eng::Light2D> GeneralLight;  // the sunlight, also dimmed by clouds and thunder
   eng::Handle<eng::Light2D> ForegroundLight;
   eng::Handle<eng::Camera> Cam;
@@ -90,11 +90,11 @@ class WeatherController : public eng::Component {
 
   // Demonstration: a fast clock and a random weather every few hours.
   bool DemoTimelapse = false;
-  float Timelapse_speed = 0;      // fraction of an hour added every frame
+  float TimelapseSpeed = 0;       // fraction of an hour added every frame
   float WeatherChangePeriod = 0;  // hours between new weathers
-  float Transition_time = 0;      // seconds over which the sky blends to new values
-  float _hour = 0;
-  float _minutes = 0;  // fraction of the hour
+  float TransitionTime = 0;       // seconds over which the sky blends to new values
+  float timelapseHour = 0;
+  float timelapseMinutes = 0;  // fraction of the hour
 
   SkyObject Sun;
   SkyObject Moon;
@@ -119,9 +119,9 @@ class WeatherController : public eng::Component {
   // Deactivates every weather effect.
   void Release();
   // (x, the arc's height at x).
-  eng::Vec2 calcSkyObjPos(float x) const;
+  eng::Vec2 SkyObjectPosition(float x) const;
   // Reads the weather answer; this build keeps no field of it and shows clear weather.
-  WeatherConditions RecoverWeatherID(const std::string& body) const;
+  WeatherConditions ParseWeather(const std::string& body) const;
 
   // The systems of each effect, indexed by WeatherConditionsData::WeatherEffectsNames
   // (None has none).

@@ -12,9 +12,9 @@ class SkeletonAnimation;
 struct TrackEvent;
 }  // namespace eng
 
-class TobbleAnim final : public eng::Component {
+class ExtraCharacter final : public eng::Component {
  public:
-  eng::Handle<eng::SkeletonAnimation> TobbleAnimator;
+  eng::Handle<eng::SkeletonAnimation> skeleton;
   float BallHalf = 0;
   eng::AudioClipPtr KickSound;
 
@@ -22,8 +22,8 @@ class TobbleAnim final : public eng::Component {
   void Run() {}
   void SetTimeScale(float) {}
   float GetTimeScale() const;
-  void SetIdelAnim(bool imediatly) { (void)imediatly; }
+  void SetIdleAnimation(bool immediately) { (void)immediately; }
   void BackToPosition(float t) { (void)t; }
   void BackToSecondHit() {}
-  void HandleEvent(const eng::TrackEvent& evnt) { (void)evnt; }
+  void HandleEvent(const eng::TrackEvent& event) { (void)event; }
 };

@@ -1,4 +1,4 @@
-#include "game/gameplay/animations_text.h"
+#include "game/gameplay/count_up_text.h"
 
 #include <charconv>
 #include <string>
@@ -14,31 +14,31 @@ namespace {
 constexpr const char* kCoinsSound = "coins";
 }
 
-void AnimationsText::Awake() { txt = GetComponent<eng::Text>(); }
+void CountUpText::Awake() { text = GetComponent<eng::Text>(); }
 
-void AnimationsText::OnDisable() {
+void CountUpText::OnDisable() {
   if (routine_) StopCoinsSound();
 }
 
-void AnimationsText::Show(int shown) {
-  if (!txt) return;
+void CountUpText::Show(int shown) {
+  if (!text) return;
   char buf[16];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, shown);
-  txt->text.assign(buf, ec == std::errc() ? size_t(end - buf) : 0);
+  text->text.assign(buf, ec == std::errc() ? size_t(end - buf) : 0);
 }
 
-void AnimationsText::StopCoinsSound() {
+void CountUpText::StopCoinsSound() {
   if (AudioControllerBase::IsSoundPlaying(kCoinsSound)) AudioControllerBase::StopSound(kCoinsSound);
 }
 
-void AnimationsText::Animation(int startValue, int target) {
-  if (!isAnimation) {
+void CountUpText::CountUp(int from, int target) {
+  if (!animate) {
     Show(target);
     return;
   }
-  value = startValue;
-  isCallAction = startValue == 0;
-  eng::log::Info("Animation: " + std::to_string(target) + " > " + std::to_string(startValue));
+  value = from;
+  countedFromZero = from == 0;
+  eng::log::Info("Animation: " + std::to_string(target) + " > " + std::to_string(from));
   if (routine_) StopRoutine(routine_);
   Show(value);
   routine_ = StartRoutine(Count(target));
@@ -46,12 +46,12 @@ void AnimationsText::Animation(int startValue, int target) {
     AudioControllerBase::Play(std::vector<eng::AudioClipPtr>{clip}).Group(0).Loop(true).Start();
 }
 
-eng::Routine AnimationsText::Count(int target) {
+eng::Routine CountUpText::Count(int target) {
   while (value < target) {
     ++value;
     Show(value);
     co_await eng::WaitSeconds{delay};
   }
   StopCoinsSound();
-  if (callAction && isCallAction) callAction();
+  if (onCounted && countedFromZero) onCounted();
 }

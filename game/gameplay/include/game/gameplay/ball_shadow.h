@@ -8,7 +8,7 @@ namespace eng {
 class SpriteRenderer;
 }
 
-class ShadowScript final : public eng::Component {
+class BallShadow final : public eng::Component {
  public:
   eng::Handle<eng::SpriteRenderer> shadow;  // its own sprite
   eng::Handle<eng::SpriteRenderer> ball;    // the live ball's sprite, taken at start

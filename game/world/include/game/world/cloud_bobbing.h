@@ -4,12 +4,12 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
-class CloudLevitateScr : public eng::Component {
+class CloudBobbing : public eng::Component {
  public:
   float time = 0;  // seconds since start
   eng::Vec2 factor1;
   eng::Vec2 factor2;
-  int divForse = 1000;
+  int divisor = 1000;
 
  protected:
   void Start() override;

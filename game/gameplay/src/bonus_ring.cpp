@@ -1,4 +1,4 @@
-#include "game/gameplay/bonus_ring_scrpt.h"
+#include "game/gameplay/bonus_ring.h"
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
@@ -6,10 +6,10 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 
-void BonusRingScrpt::OnTriggerEnter2D(eng::Collider2D& other) {
+void BonusRing::OnTriggerEnter2D(eng::Collider2D& other) {
   eng::GameObject* o = other.gameObject();
-  if (Colided || !(o->CompareTag("Ball") || o->CompareTag("Rocket"))) return;
-  Colided = true;
+  if (Collided || !(o->CompareTag("Ball") || o->CompareTag("Rocket"))) return;
+  Collided = true;
   auto* pg = PlaygroundController::Instance;
   if (!pg) return;
   if (type == Type::Gold) pg->ScoreMultiply = 3;
@@ -19,8 +19,8 @@ void BonusRingScrpt::OnTriggerEnter2D(eng::Collider2D& other) {
   }
 }
 
-void BonusRingScrpt::OnTriggerExit2D(eng::Collider2D& other) {
+void BonusRing::OnTriggerExit2D(eng::Collider2D& other) {
   if (!other.gameObject()->CompareTag("Ball")) return;
-  if (auto* pc = PlayerController::Instance; pc && pc->CurrentBallScr)
-    pc->CurrentBallScr->LightFire();
+  if (auto* pc = PlayerController::Instance; pc && pc->CurrentBallController)
+    pc->CurrentBallController->LightFire();
 }

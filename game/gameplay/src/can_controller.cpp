@@ -1,4 +1,4 @@
-#include "game/gameplay/banka_scr.h"
+#include "game/gameplay/can_controller.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -23,10 +23,10 @@ void PlayRandom(const std::vector<eng::AudioClipPtr>& clips) {
 
 }  // namespace
 
-void BankaScr::OnCollisionEnter2D(const eng::Collision2D& collision) {
+void CanController::OnCollisionEnter2D(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject;
   if (!other) return;
-  if (other->CompareTag("Ball") && !Colided) HitByBall();
+  if (other->CompareTag("Ball") && !Collided) HitByBall();
   if (!other->CompareTag("Ground")) return;
   PlayCanHitSound();
   if (Faded) return;
@@ -39,21 +39,21 @@ void BankaScr::OnCollisionEnter2D(const eng::Collision2D& collision) {
     gone();
 }
 
-void BankaScr::HitByBall() {
-  Colided = true;
+void CanController::HitByBall() {
+  Collided = true;
   auto* pc = PlayerController::Instance;
   auto* pg = PlaygroundController::Instance;
-  if (pc && pc->TargetParrent) transform().SetParent(&pc->TargetParrent->transform(), true);
+  if (pc && pc->TargetParent) transform().SetParent(&pc->TargetParent->transform(), true);
   if (auto* body = GetComponent<eng::Rigidbody2D>()) {
     body->set_isKinematic(false);
     body->AddForce({15, 5});
     body->set_angularVelocity(-300);
   }
   if (pc) {
-    if (pc->BankaSmash)
-      if (auto* sr = GetComponent<eng::SpriteRenderer>()) sr->sprite = pc->BankaSmash;
-    pc->RealeseItems.emplace_back(gameObject());
-    pc->HittedBanka = true;
+    if (pc->CrushedCan)
+      if (auto* sr = GetComponent<eng::SpriteRenderer>()) sr->sprite = pc->CrushedCan;
+    pc->ReleaseItems.emplace_back(gameObject());
+    pc->CanHit = true;
   }
   eng::Handle<eng::GameObject> self(gameObject());
   eng::Tweens::DelayedCall(0.1f, [self] {
@@ -63,21 +63,21 @@ void BankaScr::HitByBall() {
     pg->ScoreUp(1);
     if (eng::Random::Range(0, 100) < 30) pg->ShowGoal("goal");
   }
-  if (pc) PlayRandom(pc->PopavSndTrue);
+  if (pc) PlayRandom(pc->HitCheerSounds);
   PlayCanHitSound();
 }
 
-void BankaScr::PlayCanHitSound() {
+void CanController::PlayCanHitSound() {
   auto* pc = PlayerController::Instance;
-  if (!pc || (pc->BankaSource && pc->BankaSource->isPlaying())) return;
-  PlayRandom(pc->CanHit);
+  if (!pc || (pc->CanSource && pc->CanSource->isPlaying())) return;
+  PlayRandom(pc->CanHitSounds);
 }
 
-void BankaScr::OnTriggerEnter2D(eng::Collider2D& other) {
+void CanController::OnTriggerEnter2D(eng::Collider2D& other) {
   auto* pc = PlayerController::Instance;
   if (!other.gameObject()->CompareTag("Wall") || !pc || !pc->Initialized || pc->Reloading) return;
   eng::Handle<eng::GameObject> self(gameObject());
   DestroyWithTweens(self);
 }
 
-void BankaScr::OnDestroy() { eng::Tweens::Kill(this); }
+void CanController::OnDestroy() { eng::Tweens::Kill(this); }

@@ -4,7 +4,7 @@
 
 #include "game/shell/input_base.h"
 
-class FadeScr : public InputBase {
+class TouchBlocker : public InputBase {
  public:
   bool OnTouchDown(eng::Vec2) override { return true; }
 };

@@ -9,14 +9,14 @@ namespace eng {
 class SkeletonAnimation;
 }
 
-class PersonageController final : public eng::Component {
+class CharacterController final : public eng::Component {
  public:
-  static inline PersonageController* Instance = nullptr;
+  static inline CharacterController* Instance = nullptr;
 
-  PersonageController();
-  ~PersonageController() override;
+  CharacterController();
+  ~CharacterController() override;
 
-  eng::Handle<eng::SkeletonAnimation> sklt;  // on the same object, found when created
+  eng::Handle<eng::SkeletonAnimation> skeleton;  // on the same object, found when created
 
   void MoveToBall(eng::Vec3 point, float time);
   void Shot() {}

@@ -9,14 +9,14 @@ namespace eng {
 class Animator;
 }
 
-class CoinScr final : public eng::Component {
+class CoinController final : public eng::Component {
  public:
-  eng::Handle<eng::Animator> CoinAnim;  // the spin animation, found at start
-  bool Colided = false;                 // the coin has been taken
-  float animspeed = 1;                  // the animator speed kept while paused
+  eng::Handle<eng::Animator> SpinAnimator;  // the spin animation, found at start
+  bool Collided = false;                    // the coin has been taken
+  float savedSpeed = 1;                     // the animator speed kept while paused
 
   void Pause();
-  void UnPause();
+  void Resume();
 
   void OnTriggerEnter2D(eng::Collider2D& other) override;
 

@@ -4,11 +4,11 @@
 
 #include "engine/core/component.h"
 
-class BonusRingScrpt final : public eng::Component {
+class BonusRing final : public eng::Component {
  public:
   enum class Type : int { Fire = 0, Gold = 1, Blue = 2, Green = 3 };
 
-  bool Colided = false;  // a ball or rocket has passed through
+  bool Collided = false;  // a ball or rocket has passed through
   Type type = Type::Fire;
 
   void OnTriggerEnter2D(eng::Collider2D& other) override;

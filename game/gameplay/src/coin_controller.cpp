@@ -1,4 +1,4 @@
-#include "game/gameplay/coin_scr.h"
+#include "game/gameplay/coin_controller.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -12,24 +12,24 @@
 #include "game/gameplay/ball_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
-#include "scene_cleanup.h"
 #include "game/shell/get_screen.h"
+#include "scene_cleanup.h"
 
-void CoinScr::Awake() { CoinAnim = GetComponent<eng::Animator>(); }
+void CoinController::Awake() { SpinAnimator = GetComponent<eng::Animator>(); }
 
-void CoinScr::Pause() {
-  if (!CoinAnim) return;
-  animspeed = CoinAnim->speed;
-  CoinAnim->speed = 0;
+void CoinController::Pause() {
+  if (!SpinAnimator) return;
+  savedSpeed = SpinAnimator->speed;
+  SpinAnimator->speed = 0;
 }
 
-void CoinScr::UnPause() {
-  animspeed = 1;
-  if (CoinAnim) CoinAnim->speed = 1;
+void CoinController::Resume() {
+  savedSpeed = 1;
+  if (SpinAnimator) SpinAnimator->speed = 1;
 }
 
-void CoinScr::OnTriggerEnter2D(eng::Collider2D& other) {
-  if (Colided || !other.gameObject()->CompareTag("Ball")) return;
+void CoinController::OnTriggerEnter2D(eng::Collider2D& other) {
+  if (Collided || !other.gameObject()->CompareTag("Ball")) return;
   auto* ball = other.gameObject()->GetComponentInParent<BallController>();
   if (!ball || ball->PickedCoin) return;
   ball->PickedCoin = true;
@@ -38,14 +38,14 @@ void CoinScr::OnTriggerEnter2D(eng::Collider2D& other) {
     if (pc && pc->FireBall) pg->AddCoin(2);
     pg->AddCoin(1);
   }
-  Colided = true;
+  Collided = true;
   const float d = eng::Random::Range(0.2f, 0.4f);
-  if (CoinAnim) CoinAnim->SetTrigger("Hit");
+  if (SpinAnimator) SpinAnimator->SetTrigger("Hit");
   if (pc) {
-    if (pc->TargetParrent) transform().SetParent(&pc->TargetParrent->transform(), true);
-    pc->RealeseItems.emplace_back(gameObject());
-    if (!pc->CoinsSound.empty())
-      Tesk::Audio::AudioControllerBase::PlayRandom(pc->CoinsSound).Group(0).Volume(1).Start();
+    if (pc->TargetParent) transform().SetParent(&pc->TargetParent->transform(), true);
+    pc->ReleaseItems.emplace_back(gameObject());
+    if (!pc->CoinSounds.empty())
+      Tesk::Audio::AudioControllerBase::PlayRandom(pc->CoinSounds).Group(0).Volume(1).Start();
   }
   eng::Tweens::Scale(transform(), 1, d).SetEase(eng::Ease::InQuint);
   eng::Handle<eng::GameObject> self(gameObject());
@@ -61,4 +61,4 @@ void CoinScr::OnTriggerEnter2D(eng::Collider2D& other) {
       });
 }
 
-void CoinScr::OnDestroy() { eng::Tweens::Kill(this); }
+void CoinController::OnDestroy() { eng::Tweens::Kill(this); }

@@ -5,9 +5,9 @@
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
-#include "game/world/paralax_plan_base.h"
+#include "game/world/parallax_plane_base.h"
 
-class ParalaxGroup final : public eng::Component {
+class ParallaxGroup final : public eng::Component {
  public:
-  std::vector<eng::Handle<ParalaxPlanBase>> Paralaxers;
+  std::vector<eng::Handle<ParallaxPlaneBase>> Planes;
 };

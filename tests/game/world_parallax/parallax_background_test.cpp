@@ -1,4 +1,4 @@
-#include "game/world/paralax_background.h"
+#include "game/world/parallax_background.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/shell/shooting_base.h"
-#include "game/world/paralax_plan.h"
+#include "game/world/parallax_plane.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -29,47 +29,47 @@ class ParallaxTest : public test::EngineTest {
     camera->orthographicSize = 2.5f;
     camera->set_aspect(2);  // half width 5
     shooting = eng::GameObject::Create("player")->AddComponent<Shooting>();
-    background = eng::GameObject::Create("background")->AddComponent<ParalaxBackground>();
+    background = eng::GameObject::Create("background")->AddComponent<ParallaxBackground>();
     background->Cam = camera;
-    background->ActionCamT = cam_go;
+    background->ActionCamera = cam_go;
   }
 
   // A plane of `tiles` empty tiles spaced `spacing` apart.
-  template <class Plan = ParalaxPlanBase>
-  Plan* AddPlane(float factor, int tiles, float spacing = 10) {
+  template <class Plane = ParallaxPlaneBase>
+  Plane* AddPlane(float factor, int tiles, float spacing = 10) {
     auto* go = eng::GameObject::Create("plane");
-    auto* plan = go->AddComponent<Plan>();
-    plan->secondPlanParalax = factor;
-    plan->BackShift = spacing;
-    plan->BackgroundGroup = go;
+    auto* plane = go->AddComponent<Plane>();
+    plane->parallaxFactor = factor;
+    plane->TileSpacing = spacing;
+    plane->BackgroundGroup = go;
     for (int i = 0; i < tiles; ++i)
-      plan->BacksT.push_back(eng::GameObject::Create("tile", &go->transform()));
-    return plan;
+      plane->Tiles.push_back(eng::GameObject::Create("tile", &go->transform()));
+    return plane;
   }
 
   void ScrollTo(float x) {
     shooting->CamPosX = x;
-    background->MovePlans();
+    background->MovePlanes();
   }
 
-  static float GroupX(const ParalaxPlanBase& p) {
+  static float GroupX(const ParallaxPlaneBase& p) {
     return p.BackgroundGroup->transform().position().x;
   }
-  static float GroupY(const ParalaxPlanBase& p) {
+  static float GroupY(const ParallaxPlaneBase& p) {
     return p.BackgroundGroup->transform().position().y;
   }
-  static float TileLocalX(const ParalaxPlanBase& p, int i) {
-    return p.BacksT[i]->transform().localPosition().x;
+  static float TileLocalX(const ParallaxPlaneBase& p, int i) {
+    return p.Tiles[i]->transform().localPosition().x;
   }
 
   eng::Camera* camera = nullptr;
   Shooting* shooting = nullptr;
-  ParalaxBackground* background = nullptr;
+  ParallaxBackground* background = nullptr;
 };
 
 TEST_F(ParallaxTest, LeftmostTileWrapsHalfATileBeyondTheLeftEdge) {
-  ParalaxPlanBase* field = AddPlane(1, 3);
-  background->Paralaxers = {field};
+  ParallaxPlaneBase* field = AddPlane(1, 3);
+  background->MovingPlanes = {field};
   background->Init();
   ASSERT_FLOAT_EQ(TileLocalX(*field, 2), 20);
 
@@ -78,19 +78,19 @@ TEST_F(ParallaxTest, LeftmostTileWrapsHalfATileBeyondTheLeftEdge) {
   EXPECT_FLOAT_EQ(TileLocalX(*field, 0), 0);
   ScrollTo(10.1f);
   EXPECT_FLOAT_EQ(TileLocalX(*field, 0), 30);
-  EXPECT_EQ(field->ActiveBackground, 1);
+  EXPECT_EQ(field->LeftmostTile, 1);
   EXPECT_FLOAT_EQ(field->LeftBound, -10);
 
   ScrollTo(20.1f);
   EXPECT_FLOAT_EQ(TileLocalX(*field, 1), 40);
   ScrollTo(30.1f);
   EXPECT_FLOAT_EQ(TileLocalX(*field, 2), 50);
-  EXPECT_EQ(field->ActiveBackground, 0);  // back to the first tile, now at the right end
+  EXPECT_EQ(field->LeftmostTile, 0);  // back to the first tile, now at the right end
 
   // One advance past several bounds wraps a single tile.
   ScrollTo(70);
   EXPECT_FLOAT_EQ(TileLocalX(*field, 0), 60);
-  EXPECT_EQ(field->ActiveBackground, 1);
+  EXPECT_EQ(field->LeftmostTile, 1);
   EXPECT_FLOAT_EQ(TileLocalX(*field, 1), 40);
 }
 
@@ -101,10 +101,10 @@ TEST_F(ParallaxTest, EachPlaneMovesByItsFactorAndHoldsItsHeight) {
   // Reference factor 1, scroll 4, y_max_shift 2, Offset.y 1, camera y 0.
   const Case cases[] = {{1, -4, 1}, {0.5f, -2, 2}, {0, 0, 3}};
   for (const Case& c : cases) {
-    ParalaxPlanBase* plane = AddPlane(c.factor, 3);
+    ParallaxPlaneBase* plane = AddPlane(c.factor, 3);
     plane->y_max_shift = 2;
     plane->Offset = {0, 1};
-    background->Paralaxers = {plane, AddPlane(1, 0)};
+    background->MovingPlanes = {plane, AddPlane(1, 0)};
     background->Init();
     ScrollTo(4);
     EXPECT_FLOAT_EQ(GroupX(*plane), c.expected_x) << "factor " << c.factor;
@@ -114,10 +114,10 @@ TEST_F(ParallaxTest, EachPlaneMovesByItsFactorAndHoldsItsHeight) {
 }
 
 TEST_F(ParallaxTest, AScrollJumpingBackMovesNoPlaneAndRestartsFromThere) {
-  ParalaxPlanBase* field = AddPlane(1, 3);
-  ParalaxPlanBase* hills = AddPlane(0.25f, 3);
-  background->StaticPlans = {hills};
-  background->Paralaxers = {field};
+  ParallaxPlaneBase* field = AddPlane(1, 3);
+  ParallaxPlaneBase* hills = AddPlane(0.25f, 3);
+  background->StaticPlanes = {hills};
+  background->MovingPlanes = {field};
   background->Init();
   ScrollTo(6);
   ASSERT_FLOAT_EQ(GroupX(*field), -6);
@@ -133,9 +133,9 @@ TEST_F(ParallaxTest, AScrollJumpingBackMovesNoPlaneAndRestartsFromThere) {
 }
 
 TEST_F(ParallaxTest, InitReturnsEveryPlaneToItsStartingRow) {
-  ParalaxPlanBase* field = AddPlane(1, 3);
+  ParallaxPlaneBase* field = AddPlane(1, 3);
   field->Offset = {0.5f, -3};
-  background->Paralaxers = {field};
+  background->MovingPlanes = {field};
   camera->transform().SetPosition({1, 2, -10});
   background->Init();
   EXPECT_FLOAT_EQ(GroupX(*field), 1.5f);
@@ -143,31 +143,31 @@ TEST_F(ParallaxTest, InitReturnsEveryPlaneToItsStartingRow) {
   EXPECT_FLOAT_EQ(background->LastCamPos, 0);  // the scroll position, not the camera's x
 
   for (float x = 0; x < 40; x += 0.5f) ScrollTo(x);
-  ASSERT_NE(field->ActiveBackground, 0);
+  ASSERT_NE(field->LeftmostTile, 0);
 
   shooting->CamPosX = 0;
   background->Init();
-  EXPECT_EQ(field->ActiveBackground, 0);
+  EXPECT_EQ(field->LeftmostTile, 0);
   for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(TileLocalX(*field, i), 10.f * i);
   EXPECT_FLOAT_EQ(GroupX(*field), 1.5f);
 }
 
 TEST_F(ParallaxTest, MissingScrollSourceOrCameraLeavesThePlanesStill) {
-  ParalaxPlanBase* field = AddPlane(1, 3);
-  background->Paralaxers = {field};
+  ParallaxPlaneBase* field = AddPlane(1, 3);
+  background->MovingPlanes = {field};
   background->Init();
   eng::DestroyImmediate(shooting->gameObject());
-  background->MovePlans();
+  background->MovePlanes();
   EXPECT_FLOAT_EQ(GroupX(*field), 0);
 
   background->Cam.reset();
-  background->ActionCamT.reset();
+  background->ActionCamera.reset();
   background->Init();  // logs, lays the planes out at the origin
   EXPECT_FLOAT_EQ(GroupX(*field), 0);
   EXPECT_EQ(Logged(eng::log::Level::Warning, "no camera"), 1);
 }
 
-class ParallaxPlanTest : public ParallaxTest {
+class ParallaxPlaneTest : public ParallaxTest {
  protected:
   const eng::Sprite* Picture(const char* name, int width) {
     const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
@@ -175,51 +175,51 @@ class ParallaxPlanTest : public ParallaxTest {
                             "\" height=\"10\"><rect width=\"100%\" height=\"100%\"/></svg>";
     return eng::Sprites::FromMemory(name, svg, {10});
   }
-  ParalaxPlan* PictureRow(std::vector<const eng::Sprite*> sprites) {
-    ParalaxPlan* plan = AddPlane<ParalaxPlan>(1, 3, 0);
-    plan->Sprites = std::move(sprites);
-    for (auto& tile : plan->BacksT) {
+  ParallaxPlane* PictureRow(std::vector<const eng::Sprite*> sprites) {
+    ParallaxPlane* plane = AddPlane<ParallaxPlane>(1, 3, 0);
+    plane->Sprites = std::move(sprites);
+    for (auto& tile : plane->Tiles) {
       auto* r = tile->AddComponent<eng::SpriteRenderer>();
-      r->sprite = plan->Sprites.back();
-      plan->BacksSR.push_back(r);
+      r->sprite = plane->Sprites.back();
+      plane->TileRenderers.push_back(r);
     }
-    return plan;
+    return plane;
   }
 };
 
-TEST_F(ParallaxPlanTest, SpacingComesFromTheTileWidthAndTheFirstPictureShows) {
-  ParalaxPlan* plan = PictureRow({Picture("a", 100), Picture("b", 100)});
-  plan->BacksT[0]->transform().SetLocalScale({2, 2, 1});  // the width is taken unscaled
-  background->Paralaxers = {plan};
+TEST_F(ParallaxPlaneTest, SpacingComesFromTheTileWidthAndTheFirstPictureShows) {
+  ParallaxPlane* plane = PictureRow({Picture("a", 100), Picture("b", 100)});
+  plane->Tiles[0]->transform().SetLocalScale({2, 2, 1});  // the width is taken unscaled
+  background->MovingPlanes = {plane};
   background->Init();
-  EXPECT_FLOAT_EQ(plan->BackShift, 10 - 0.1f);
-  for (auto& r : plan->BacksSR) EXPECT_EQ(r->sprite, plan->Sprites[0]);
+  EXPECT_FLOAT_EQ(plane->TileSpacing, 10 - 0.1f);
+  for (auto& r : plane->TileRenderers) EXPECT_EQ(r->sprite, plane->Sprites[0]);
 }
 
-TEST_F(ParallaxPlanTest, PicturesChangeOnlyNearMultiplesOfTheInterval) {
-  ParalaxPlan* plan = PictureRow({Picture("a", 100), Picture("b", 100)});
+TEST_F(ParallaxPlaneTest, PicturesChangeOnlyNearMultiplesOfTheInterval) {
+  ParallaxPlane* plane = PictureRow({Picture("a", 100), Picture("b", 100)});
   constexpr int kUnset = 7;
   for (float x : {0.f, 29.99f, 30.02f, 45.f, -30.f}) {
-    plan->ActiveSprite = kUnset;
-    plan->SpriteChange(x);
-    EXPECT_EQ(plan->ActiveSprite, kUnset) << x;
+    plane->ActiveSprite = kUnset;
+    plane->SpriteChange(x);
+    EXPECT_EQ(plane->ActiveSprite, kUnset) << x;
   }
   for (float x : {30.f, 60.005f}) {
-    plan->ActiveSprite = kUnset;
-    plan->SpriteChange(x);
-    EXPECT_LT(plan->ActiveSprite, 2) << x;
+    plane->ActiveSprite = kUnset;
+    plane->SpriteChange(x);
+    EXPECT_LT(plane->ActiveSprite, 2) << x;
   }
 }
 
-TEST_F(ParallaxPlanTest, AWrappedTileShowsTheActivePicture) {
-  ParalaxPlan* plan = PictureRow({Picture("a", 100), Picture("b", 100)});
-  background->Paralaxers = {plan};
+TEST_F(ParallaxPlaneTest, AWrappedTileShowsTheActivePicture) {
+  ParallaxPlane* plane = PictureRow({Picture("a", 100), Picture("b", 100)});
+  background->MovingPlanes = {plane};
   background->Init();
-  plan->ActiveSprite = 1;
+  plane->ActiveSprite = 1;
   ScrollTo(15);  // tile 0 passes the left bound of -5 - 0.5 x 9.9
-  EXPECT_EQ(plan->ActiveBackground, 1);
-  EXPECT_EQ(plan->BacksSR[0]->sprite, plan->Sprites[1]);
-  EXPECT_EQ(plan->BacksSR[1]->sprite, plan->Sprites[0]);
+  EXPECT_EQ(plane->LeftmostTile, 1);
+  EXPECT_EQ(plane->TileRenderers[0]->sprite, plane->Sprites[1]);
+  EXPECT_EQ(plane->TileRenderers[1]->sprite, plane->Sprites[0]);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/target_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,8 +16,8 @@
 #include "engine/tween/tweens.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
-#include "scene_cleanup.h"
 #include "game/shell/get_screen.h"
+#include "scene_cleanup.h"
 
 namespace {
 
@@ -32,18 +32,18 @@ eng::Rigidbody2D* BodyOf(const eng::Handle<eng::GameObject>& object) {
 
 }  // namespace
 
-void GatesScr::Init() {
+void TargetController::Init() {
   Stick = Child(transform(), "Stick");
   Board = Child(transform(), "Board");
   Shadow = Child(transform(), "Shadow");
-  Banka = Child(transform(), "Board/Banka");
+  Can = Child(transform(), "Board/Banka");
   Coin = Child(transform(), "coin");
-  if (auto* body = BodyOf(Banka)) body->set_isKinematic(true);
-  TurnColliders(false);
+  if (auto* body = BodyOf(Can)) body->set_isKinematic(true);
+  EnableColliders(false);
   SetUp();
 }
 
-float GatesScr::SpriteHeight(const eng::Handle<eng::GameObject>& object) const {
+float TargetController::SpriteHeight(const eng::Handle<eng::GameObject>& object) const {
   if (!object) return 0;
   auto* sr = object->GetComponent<eng::SpriteRenderer>();
   if (!sr || !sr->sprite) return 0;
@@ -54,7 +54,7 @@ float GatesScr::SpriteHeight(const eng::Handle<eng::GameObject>& object) const {
   return parent_scale > 0 ? sr->bounds().size.y / parent_scale : 0;
 }
 
-float GatesScr::BoardY(float k) const {
+float TargetController::BoardY(float k) const {
   // The template's stick is H = sprite height × root scale s high in the world, and the board
   // sits at H × k / s in the root's space: the root's scale cancels out.
   if (!Stick) return 0;
@@ -62,21 +62,21 @@ float GatesScr::BoardY(float k) const {
   return sr && sr->sprite ? sr->sprite->size().y * k : 0;
 }
 
-float GatesScr::CoinY(float board_y) const {
-  return board_y + 1.25f * SpriteHeight(Banka) + 1.25f * SpriteHeight(Coin);
+float TargetController::CoinY(float board_y) const {
+  return board_y + 1.25f * SpriteHeight(Can) + 1.25f * SpriteHeight(Coin);
 }
 
-void GatesScr::SetUp() {
+void TargetController::SetUp() {
   auto* pc = PlayerController::Instance;
   const int per_boss = pc ? std::max(pc->TargetsPerBoss, 1) : 1;
   const float low = pc && pc->TargetCounter % per_boss == 0 ? 0.7f : 0.3f;
   LayOut(eng::Random::Range(low, 1.5f));
 }
 
-void GatesScr::LayOut(float k) {
+void TargetController::LayOut(float k) {
   NewScale = k;
-  CurrentScale = TopPos = NewScale;
-  BottomPos = NewScale / 3;
+  CurrentScale = TopScale = NewScale;
+  BottomScale = NewScale / 3;
   if (Shadow) Shadow->transform().SetLocalPosition({0, 0, 0.5f});
   if (Stick) {
     Stick->transform().SetLocalPosition({0, 0, 0});
@@ -84,35 +84,35 @@ void GatesScr::LayOut(float k) {
   }
   const float board_y = BoardY(NewScale);
   if (Board) Board->transform().SetLocalPosition({0, board_y, -0.1f});
-  if (Banka) Banka->transform().SetLocalPosition({0, 0.75f * SpriteHeight(Banka), -0.2f});
+  if (Can) Can->transform().SetLocalPosition({0, 0.75f * SpriteHeight(Can), -0.2f});
   if (Coin) Coin->transform().SetLocalPosition({0, CoinY(board_y), -0.2f});
 }
 
-void GatesScr::ChangeSprite() {
+void TargetController::ChangeSprite() {
   auto* pc = PlayerController::Instance;
   if (!pc || pc->CanSprites.empty()) return;
   // The last look is kept out of the draw.
   const int i = eng::Random::Range(0, int(pc->CanSprites.size()) - 1);
-  if (Banka)
-    if (auto* sr = Banka->GetComponent<eng::SpriteRenderer>())
+  if (Can)
+    if (auto* sr = Can->GetComponent<eng::SpriteRenderer>())
       sr->sprite = pc->CanSprites[size_t(i)].Can;
-  pc->BankaSmash = pc->CanSprites[size_t(i)].CanCrashed;
+  pc->CrushedCan = pc->CanSprites[size_t(i)].CanCrushed;
 }
 
-void GatesScr::TurnColliders(bool param) {
-  if (BankaColl) BankaColl->set_enabled(param);
-  if (BoardColl) BoardColl->set_enabled(param);
-  if (CoinColl) CoinColl->set_enabled(param);
+void TargetController::EnableColliders(bool enable) {
+  if (CanCollider) CanCollider->set_enabled(enable);
+  if (BoardCollider) BoardCollider->set_enabled(enable);
+  if (CoinCollider) CoinCollider->set_enabled(enable);
 }
 
-void GatesScr::SetOnArriveSettings() {
-  TurnColliders(true);
-  if (Banka && PlaygroundController::Instance)
-    PlaygroundController::Instance->TargetPos = Banka->transform().position();
-  if (auto* body = BodyOf(Banka)) body->set_isKinematic(false);
+void TargetController::SetOnArriveSettings() {
+  EnableColliders(true);
+  if (Can && PlaygroundController::Instance)
+    PlaygroundController::Instance->TargetPos = Can->transform().position();
+  if (auto* body = BodyOf(Can)) body->set_isKinematic(false);
 }
 
-void GatesScr::SetOnArriveMoovingSettings(float coef) {
+void TargetController::SetOnArriveMovingSettings(float speed_factor) {
   SetOnArriveSettings();
   const eng::Color red{1, 0, 0, 1};
   if (Board)
@@ -121,11 +121,11 @@ void GatesScr::SetOnArriveMoovingSettings(float coef) {
   if (Stick)
     if (auto* sr = Stick->GetComponent<eng::SpriteRenderer>())
       eng::Tweens::Tint(*sr, red, 2).SetLoops(16, eng::LoopType::Yoyo).SetEase(eng::Ease::OutQuint);
-  MoovingTarget = true;
-  MoovingSpeed = std::min(MoovingSpeed * coef * 0.25f, 1.0f);
+  MovingTarget = true;
+  MovingSpeed = std::min(MovingSpeed * speed_factor * 0.25f, 1.0f);
 }
 
-void GatesScr::SetUpEasy() {
+void TargetController::SetUpEasy() {
   NewScale = NewScale * 2 / 3;
   CurrentScale = NewScale;
   const float board_y = BoardY(NewScale);
@@ -134,21 +134,21 @@ void GatesScr::SetUpEasy() {
   if (Coin) eng::Tweens::LocalMoveY(Coin->transform(), CoinY(board_y), 0.7f);
 }
 
-void GatesScr::SetUpEasyMooving() {
-  if (MoovingSpeed > 0.0001f) MoovingSpeed /= 2;
+void TargetController::SetUpEasyMoving() {
+  if (MovingSpeed > 0.0001f) MovingSpeed /= 2;
 }
 
-void GatesScr::Update() {
+void TargetController::Update() {
   if (!Destroyed && transform().position().x < GetScreen::left() - 10) {
     RemoveSelf();
     return;
   }
   auto* pc = PlayerController::Instance;
   auto* pg = PlaygroundController::Instance;
-  if (Destroyed || !MoovingTarget || (pg && pg->PausePressed) || (pc && pc->HittedBanka)) return;
+  if (Destroyed || !MovingTarget || (pg && pg->PausePressed) || (pc && pc->CanHit)) return;
   const float dt = eng::Time::deltaTime();
   const float f = eng::mathf::Clamp01(dt);
-  CurrentScale += MoovingSpeed * dt * float(Znak);
+  CurrentScale += MovingSpeed * dt * float(ScaleDirection);
   if (Stick) {
     eng::Vec3 s = Stick->transform().localScale();
     s.y = eng::mathf::LerpUnclamped(s.y, CurrentScale, f);
@@ -159,17 +159,17 @@ void GatesScr::Update() {
     eng::Vec3 p = Board->transform().localPosition();
     p.y = eng::mathf::LerpUnclamped(p.y, board_y, f);
     Board->transform().SetLocalPosition(p);
-    if (Coin && Banka) {
+    if (Coin && Can) {
       const eng::Vec3 to{p.x, CoinY(board_y), p.z};
       Coin->transform().SetLocalPosition(
           eng::mathf::Lerp(Coin->transform().localPosition(), to, f));
     }
   }
-  if (CurrentScale < BottomPos) Znak = 1;
-  if (CurrentScale > TopPos) Znak = -1;
+  if (CurrentScale < BottomScale) ScaleDirection = 1;
+  if (CurrentScale > TopScale) ScaleDirection = -1;
 }
 
-void GatesScr::RemoveSelf() {
+void TargetController::RemoveSelf() {
   Destroyed = true;
   eng::Handle<eng::GameObject> self(gameObject());
   auto finish = [self]() mutable {
@@ -181,37 +181,37 @@ void GatesScr::RemoveSelf() {
     DestroyWithTweens(self);
   };
   // A can knocked off belongs to the field now and goes its own way.
-  if (Banka && Banka->transform().IsChildOf(&transform()))
-    if (auto* sr = Banka->GetComponent<eng::SpriteRenderer>()) {
+  if (Can && Can->transform().IsChildOf(&transform()))
+    if (auto* sr = Can->GetComponent<eng::SpriteRenderer>()) {
       eng::Tweens::Fade(*sr, 0, 0.4f).OnComplete(finish);
       return;
     }
   finish();
 }
 
-void GatesScr::PauseTarget(bool param) {
+void TargetController::PauseTarget(bool pause) {
   if (Coin) {
-    eng::log::Info(param ? "Pause target True" : "Pause target False");
-    if (auto* a = Coin->GetComponent<eng::Animator>()) a->speed = param ? 0.f : 1.f;
+    eng::log::Info(pause ? "Pause target True" : "Pause target False");
+    if (auto* a = Coin->GetComponent<eng::Animator>()) a->speed = pause ? 0.f : 1.f;
   }
-  auto* body = BodyOf(Banka);
+  auto* body = BodyOf(Can);
   if (!body) return;
-  if (param) {
+  if (pause) {
     if (!body->isKinematic()) {
-      BankaAngularVelocity = body->angularVelocity();
-      BankaVelocity = body->velocity();
+      CanAngularVelocity = body->angularVelocity();
+      CanVelocity = body->velocity();
       body->set_angularVelocity(0);
       body->set_velocity({0, 0});
       body->set_isKinematic(true);
     }
   } else {
     body->set_isKinematic(false);
-    body->set_angularVelocity(BankaAngularVelocity);
-    body->set_velocity(BankaVelocity);
+    body->set_angularVelocity(CanAngularVelocity);
+    body->set_velocity(CanVelocity);
   }
   body->set_collisionDetectionMode(eng::CollisionDetectionMode2D::Continuous);
 }
 
-void GatesScr::KillTweens() { KillTweensOfTree(*gameObject()); }
+void TargetController::KillTweens() { KillTweensOfTree(*gameObject()); }
 
-void GatesScr::OnDestroy() { KillTweens(); }
+void TargetController::OnDestroy() { KillTweens(); }

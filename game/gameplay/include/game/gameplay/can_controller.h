@@ -4,10 +4,10 @@
 
 #include "engine/core/component.h"
 
-class BankaScr final : public eng::Component {
+class CanController final : public eng::Component {
  public:
-  bool Colided = false;  // the ball has hit this can
-  bool Faded = false;    // the can has started fading out
+  bool Collided = false;  // the ball has hit this can
+  bool Faded = false;     // the can has started fading out
 
   void OnCollisionEnter2D(const eng::Collision2D& collision) override;
   void OnTriggerEnter2D(eng::Collider2D& other) override;

@@ -5,34 +5,34 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "game/world/paralax_plan_base.h"
+#include "game/world/parallax_plane_base.h"
 
 namespace eng {
 class Sprite;
 class SpriteRenderer;
 }  // namespace eng
 
-class ParalaxPlan : public ParalaxPlanBase {
+class ParallaxPlane : public ParallaxPlaneBase {
  public:
-  ParalaxPlan() {
-    secondPlanParalax = 2;
+  ParallaxPlane() {
+    parallaxFactor = 2;
     Overlap = -0.1f;
   }
 
   // World units of scroll between picture draws.
-  float backChangeInteval = 30;
+  float pictureChangeInterval = 30;
   std::vector<const eng::Sprite*> Sprites;
-  // The tiles' renderers, in the order of BacksT.
-  std::vector<eng::Handle<eng::SpriteRenderer>> BacksSR;
+  // The tiles' renderers, in the order of Tiles.
+  std::vector<eng::Handle<eng::SpriteRenderer>> TileRenderers;
   int ActiveSprite = 0;
 
   void ExtraInit() override;
   void ExtraElementInit(int i) override;
   void ExtraProcess(eng::Vec3 cam_pos) override;
-  void OnBackChange() override;
-  virtual void GetBackShift();
+  void OnTileWrapped() override;
+  virtual void MeasureTileSpacing();
 
-  // Draws a new picture when `x` lies within 0.01 past a multiple of backChangeInteval.
+  // Draws a new picture when `x` lies within 0.01 past a multiple of pictureChangeInterval.
   void SpriteChange(float x);
 
  private:

@@ -1,16 +1,16 @@
-#include "game/gameplay/shadow_script.h"
+#include "game/gameplay/ball_shadow.h"
 
 #include "engine/core/game_object.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/gameplay/player_controller.h"
 
-void ShadowScript::Start() {
+void BallShadow::Start() {
   shadow = GetComponent<eng::SpriteRenderer>();
   if (auto* pc = PlayerController::Instance; pc && pc->CurrentBall)
     ball = pc->CurrentBall->GetComponent<eng::SpriteRenderer>();
 }
 
-void ShadowScript::Update() {
+void BallShadow::Update() {
   auto* pc = PlayerController::Instance;
   if (!pc || !pc->CurrentBall) return;
   if (shadow && ball) shadow->color.a = ball->color.a;

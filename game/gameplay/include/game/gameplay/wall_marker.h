@@ -4,4 +4,4 @@
 
 #include "engine/core/component.h"
 
-class WallScrpt final : public eng::Component {};
+class WallMarker final : public eng::Component {};

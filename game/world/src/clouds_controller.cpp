@@ -1,4 +1,4 @@
-#include "game/world/clouds_controler.h"
+#include "game/world/clouds_controller.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
@@ -20,18 +20,18 @@ bool SameColor(eng::Color a, eng::Color b) {
 
 }  // namespace
 
-void CloudsControler::Start() { CreateClouds(); }
+void CloudsController::Start() { CreateClouds(); }
 
-void CloudsControler::OnDestroy() { SunSeq.Kill(); }
+void CloudsController::OnDestroy() { SunSequence.Kill(); }
 
-void CloudsControler::CreateClouds() {
+void CloudsController::CreateClouds() {
   if (created_) return;
   created_ = true;
-  Clouds_RigidB.assign(CloudsCount, {});
-  Clouds_Transform.assign(CloudsCount, {});
-  Clouds_Renderer.assign(CloudsCount, {});
+  CloudBodies.assign(CloudsCount, {});
+  CloudObjects.assign(CloudsCount, {});
+  CloudRenderers.assign(CloudsCount, {});
   if (CloudTemplates.empty()) return;
-  eng::Transform* parent = ParentObj ? &ParentObj->transform() : &transform();
+  eng::Transform* parent = CloudParent ? &CloudParent->transform() : &transform();
   const float z = transform().position().z;
   for (int i = 0; i < CloudsCount; ++i) {
     const std::string& name = CloudTemplates[eng::Random::Range(0, int(CloudTemplates.size()))];
@@ -39,19 +39,19 @@ void CloudsControler::CreateClouds() {
     if (!cloud) continue;
     cloud->transform().SetPosition({0, 0, z});
     cloud->transform().SetLocalRotation(0);
-    Clouds_Transform[i] = cloud;
-    Clouds_RigidB[i] = cloud->GetComponent<eng::Rigidbody2D>();
-    Clouds_Renderer[i] = cloud->GetComponentInChildren<eng::SpriteRenderer>(true);
+    CloudObjects[i] = cloud;
+    CloudBodies[i] = cloud->GetComponent<eng::Rigidbody2D>();
+    CloudRenderers[i] = cloud->GetComponentInChildren<eng::SpriteRenderer>(true);
   }
 }
 
-eng::Vec3 CloudsControler::CameraPosition() const {
+eng::Vec3 CloudsController::CameraPosition() const {
   if (ActionCamera) return ActionCamera->transform().position();
   if (Cam) return Cam->transform().position();
   return {};
 }
 
-void CloudsControler::Init() {
+void CloudsController::Init() {
   CreateClouds();
   eng::Vec3 p = transform().position();
   transform().SetPosition({0, 0, p.z});
@@ -59,19 +59,19 @@ void CloudsControler::Init() {
   RepositionCloud(-1);
   SetCloudSpeed(-1);
   // A shadow of the last round would carry its sunlight into the new sky.
-  SunSeq.Kill();
+  SunSequence.Kill();
   InTween = false;
   if (GeneralLight) SunIntensity = GeneralLight->intensity;
 }
 
-void CloudsControler::SetSunIntensity(float intensity) { SunIntensity = intensity; }
+void CloudsController::SetSunIntensity(float intensity) { SunIntensity = intensity; }
 
-void CloudsControler::RepositionCloud(int index) {
+void CloudsController::RepositionCloud(int index) {
   const eng::Vec3 cam = CameraPosition();
   const float right = cam.x + ScreenHalfWidth + margin;
   auto place = [&](int i, float x) {
-    if (!Clouds_Transform[i]) return;
-    eng::Transform& t = Clouds_Transform[i]->transform();
+    if (!CloudObjects[i]) return;
+    eng::Transform& t = CloudObjects[i]->transform();
     float y = cam.y + eng::Random::Range(position_range.x, position_range.y);
     t.SetPosition({x, y, t.position().z});
   };
@@ -79,29 +79,28 @@ void CloudsControler::RepositionCloud(int index) {
     place(index, right + eng::Random::Range(0.0f, offset));
     return;
   }
-  for (int i = 0; i < int(Clouds_Transform.size()); ++i)
+  for (int i = 0; i < int(CloudObjects.size()); ++i)
     place(i, eng::Random::Range(cam.x - ScreenHalfWidth + margin, right + offset));
 }
 
-void CloudsControler::SetCloudSpeed(int index) {
+void CloudsController::SetCloudSpeed(int index) {
   auto speed = [&](int i) {
-    if (Clouds_RigidB[i])
-      Clouds_RigidB[i]->set_velocity({-eng::Random::Range(velocity_range.x, velocity_range.y), 0});
+    if (CloudBodies[i])
+      CloudBodies[i]->set_velocity({-eng::Random::Range(velocity_range.x, velocity_range.y), 0});
   };
   if (index >= 0) return speed(index);
-  for (int i = 0; i < int(Clouds_RigidB.size()); ++i) speed(i);
+  for (int i = 0; i < int(CloudBodies.size()); ++i) speed(i);
 }
 
-void CloudsControler::FixedUpdate() {
+void CloudsController::FixedUpdate() {
   eng::Vec3 p = transform().position();
   transform().SetPosition({p.x, CameraPosition().y, p.z});
 }
 
-void CloudsControler::Process() {
+void CloudsController::Process() {
   LeftBound = CameraPosition().x - ScreenHalfWidth - margin;
-  for (int i = 0; i < int(Clouds_Transform.size()); ++i) {
-    if (!Clouds_Transform[i] || Clouds_Transform[i]->transform().position().x >= LeftBound)
-      continue;
+  for (int i = 0; i < int(CloudObjects.size()); ++i) {
+    if (!CloudObjects[i] || CloudObjects[i]->transform().position().x >= LeftBound) continue;
     RepositionCloud(i);
     SetCloudSpeed(i);
     ColorClouds(i, 0);
@@ -110,9 +109,9 @@ void CloudsControler::Process() {
   if (Shadow) CloudsShadow();
 }
 
-void CloudsControler::ColorClouds(int index, float transitionTime) {
-  if (index < 0 || index >= int(Clouds_Renderer.size()) || !Clouds_Renderer[index]) return;
-  eng::SpriteRenderer& sprite = *Clouds_Renderer[index];
+void CloudsController::ColorClouds(int index, float transitionTime) {
+  if (index < 0 || index >= int(CloudRenderers.size()) || !CloudRenderers[index]) return;
+  eng::SpriteRenderer& sprite = *CloudRenderers[index];
   eng::Color col = CloudsColor;
   col.a = eng::Random::Range(alpha_range.x, alpha_range.y);
   eng::Tweens::Kill(&sprite);
@@ -122,9 +121,9 @@ void CloudsControler::ColorClouds(int index, float transitionTime) {
     sprite.color = col;
 }
 
-void CloudsControler::ScaleClouds(int index, float transitionTime) {
-  if (index < 0 || index >= int(Clouds_Transform.size()) || !Clouds_Transform[index]) return;
-  eng::Transform& t = Clouds_Transform[index]->transform();
+void CloudsController::ScaleClouds(int index, float transitionTime) {
+  if (index < 0 || index >= int(CloudObjects.size()) || !CloudObjects[index]) return;
+  eng::Transform& t = CloudObjects[index]->transform();
   float s = eng::Random::Range(CloudsScale.x, CloudsScale.y);
   eng::Tweens::Kill(t);
   if (transitionTime > 0)
@@ -133,26 +132,26 @@ void CloudsControler::ScaleClouds(int index, float transitionTime) {
     t.SetLocalScale({s, s, s});
 }
 
-void CloudsControler::SetCloudsParams(eng::Color col, eng::Vec2 scale, bool shadow,
-                                      float transitionTime) {
+void CloudsController::SetCloudsParams(eng::Color col, eng::Vec2 scale, bool shadow,
+                                       float transitionTime) {
   if (SameColor(col, CloudsColor)) return;
   CloudsColor = col;
   CloudsScale = scale;
   Shadow = shadow;
-  for (int i = 0; i < int(Clouds_Transform.size()); ++i) {
+  for (int i = 0; i < int(CloudObjects.size()); ++i) {
     ColorClouds(i, transitionTime);
     ScaleClouds(i, transitionTime);
   }
 }
 
-void CloudsControler::CloudsShadow() {
+void CloudsController::CloudsShadow() {
   if (InTween || !GeneralLight) return;
   InTween = true;
   const float S = SunIntensity;
   eng::Light2D& light = *GeneralLight;
   using eng::Random::Range;
-  SunSeq = eng::Tweens::NewSequence();
-  SunSeq.AppendInterval(Range(3.0f, 9.0f))
+  SunSequence = eng::Tweens::NewSequence();
+  SunSequence.AppendInterval(Range(3.0f, 9.0f))
       .Append(eng::Tweens::Intensity(light, Range(0.85f * S, 0.9f * S), Range(4.0f, 6.0f))
                   .SetEase(eng::Ease::InOutQuad))
       .AppendInterval(Range(2.0f, 4.0f))
@@ -161,9 +160,9 @@ void CloudsControler::CloudsShadow() {
       .OnComplete([this] { InTween = false; });
 }
 
-void CloudsControler::MoveBackground(eng::Vec2 shift, eng::Vec2 CamPos, float max_paralax) {
+void CloudsController::MoveBackground(eng::Vec2 shift, eng::Vec2 CamPos, float max_parallax) {
   eng::Vec3 p = transform().position();
-  if (shift.x > 0) p.x -= shift.x * paralax_value;
-  p.y = CamPos.y + paralax_y_shift * (1 - shift.y) * (1 - paralax_value / max_paralax);
+  if (shift.x > 0) p.x -= shift.x * parallax_value;
+  p.y = CamPos.y + parallax_y_shift * (1 - shift.y) * (1 - parallax_value / max_parallax);
   transform().SetPosition(p);
 }

@@ -20,11 +20,11 @@ class Rigidbody2D;
 class SpriteRenderer;
 }  // namespace eng
 
-class CloudsControler : public eng::Component {
+class CloudsController : public eng::Component {
  public:
   int CloudsCount = 8;
-  float paralax_y_shift = 0;
-  float paralax_value = 0.2f;
+  float parallax_y_shift = 0;
+  float parallax_value = 0.2f;
   float margin = 5;                   // world units beyond the screen edge
   float offset = 10;                  // extra random distance to the right where clouds re-enter
   eng::Vec2 position_range{2, 7};     // lowest and highest height above the camera
@@ -41,15 +41,15 @@ class CloudsControler : public eng::Component {
 
   eng::Handle<eng::Camera> Cam;
   eng::Handle<eng::GameObject> ActionCamera;  // the playing camera's object
-  eng::Handle<eng::GameObject> ParentObj;     // where the clouds are created
+  eng::Handle<eng::GameObject> CloudParent;   // where the clouds are created
   eng::Handle<eng::Light2D> GeneralLight;
   // Template names; each template carries a sprite renderer and a 2D rigid body.
   std::vector<std::string> CloudTemplates;
 
-  std::vector<eng::Handle<eng::Rigidbody2D>> Clouds_RigidB;
-  std::vector<eng::Handle<eng::GameObject>> Clouds_Transform;
-  std::vector<eng::Handle<eng::SpriteRenderer>> Clouds_Renderer;
-  eng::Sequence SunSeq;
+  std::vector<eng::Handle<eng::Rigidbody2D>> CloudBodies;
+  std::vector<eng::Handle<eng::GameObject>> CloudObjects;
+  std::vector<eng::Handle<eng::SpriteRenderer>> CloudRenderers;
+  eng::Sequence SunSequence;
 
   // Round start, before the weather controller applies the new weather.
   void Init();
@@ -62,7 +62,7 @@ class CloudsControler : public eng::Component {
   // The sunlight of the sky just set, from which the passing shadows dip.
   void SetSunIntensity(float intensity);
   // Parallax: moves the set by the scroll `shift` and follows the camera's height.
-  void MoveBackground(eng::Vec2 shift, eng::Vec2 CamPos, float max_paralax);
+  void MoveBackground(eng::Vec2 shift, eng::Vec2 CamPos, float max_parallax);
 
  protected:
   void Start() override;

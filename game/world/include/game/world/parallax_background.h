@@ -10,37 +10,36 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "game/world/paralax_plan_base.h"
+#include "game/world/parallax_plane_base.h"
 
 namespace eng {
 class Camera;
 }
 
-class ParalaxBackground final : public eng::Component {
+class ParallaxBackground final : public eng::Component {
  public:
   // The scroll position at the previous advance.
   float LastCamPos = 0;
-  float max_y = 0, min_y = 0, gen_dist = 0;
+  float max_y = 0, min_y = 0, height_range = 0;
   // The scroll's progress since the previous advance; only x is computed.
   eng::Vec2 Shift;
-  eng::Vec3 tmpV3;
   // The camera whose view width the planes cover, and the playing camera's object.
   eng::Handle<eng::Camera> Cam;
-  eng::Handle<eng::GameObject> ActionCamT;
+  eng::Handle<eng::GameObject> ActionCamera;
   // The planes' reference point from the camera (world units).
   eng::Vec3 offset;
-  std::vector<eng::Handle<ParalaxPlanBase>> StaticPlans;
+  std::vector<eng::Handle<ParallaxPlaneBase>> StaticPlanes;
   // Moving planes; the last one's factor is the reference that keeps a plane at its base height.
-  std::vector<eng::Handle<ParalaxPlanBase>> Paralaxers;
+  std::vector<eng::Handle<ParallaxPlaneBase>> MovingPlanes;
 
   // Lays every plane out at the camera: called by the camera component with the round.
   void Init();
-  // One physics step: the same as MovePlans.
-  void Process() { MovePlans(); }
+  // One physics step: the same as MovePlanes.
+  void Process() { MovePlanes(); }
   // Moves the planes by the change of the scroll position since the previous advance.
-  void MovePlans();
+  void MovePlanes();
   // Takes the camera's position as the new starting point.
-  void ResetPlans();
+  void ResetPlanes();
   void Release();
 
  private:

@@ -12,33 +12,33 @@ class Collider2D;
 class GameObject;
 }  // namespace eng
 
-class GatesScr final : public eng::Component {
+class TargetController final : public eng::Component {
  public:
   bool Destroyed = false;  // the target has started removing itself
   // Children found by Init: "Stick", "Board", "Shadow", "Banka" (under "Board") and "coin".
-  eng::Handle<eng::GameObject> Stick, Board, Shadow, Banka, Coin;
-  float BankaAngularVelocity = 0;  // the can's motion kept by PauseTarget
-  eng::Vec2 BankaVelocity;
+  eng::Handle<eng::GameObject> Stick, Board, Shadow, Can, Coin;
+  float CanAngularVelocity = 0;  // the can's motion kept by PauseTarget
+  eng::Vec2 CanVelocity;
   float NewScale = 1;  // the stick's vertical scale chosen for this target
-  bool MoovingTarget = false;
+  bool MovingTarget = false;
   // The colliders of the can, the board and the coin (any collider kind).
-  eng::Handle<eng::Collider2D> BankaColl, BoardColl, CoinColl;
-  float CurrentScale = 1;           // the stick scale the movement heads to
-  float MoovingSpeed = 0.25f;       // stick scale units per second
-  int Znak = -1;                    // +1 growing, -1 shrinking; a moving target starts shrinking
-  float BottomPos = 0, TopPos = 0;  // the stick scale bounds of the movement
+  eng::Handle<eng::Collider2D> CanCollider, BoardCollider, CoinCollider;
+  float CurrentScale = 1;     // the stick scale the movement heads to
+  float MovingSpeed = 0.25f;  // stick scale units per second
+  int ScaleDirection = -1;    // +1 growing, -1 shrinking; a moving target starts shrinking
+  float BottomScale = 0, TopScale = 0;  // the stick scale bounds of the movement
 
   void Init();
   void SetUp();
   // Lays the target out for the stick scale k: post, board, can on the board, coin above.
   void LayOut(float k);
   void ChangeSprite();
-  void TurnColliders(bool param);
+  void EnableColliders(bool enable);
   void SetOnArriveSettings();
-  void SetOnArriveMoovingSettings(float coef);
+  void SetOnArriveMovingSettings(float speed_factor);
   void SetUpEasy();
-  void SetUpEasyMooving();
-  void PauseTarget(bool param);
+  void SetUpEasyMoving();
+  void PauseTarget(bool pause);
 
   // The board's local height for a stick scale k: the top of the post (the stick's sprite has
   // its pivot at the bottom).
@@ -50,7 +50,7 @@ class GatesScr final : public eng::Component {
 
  private:
   float CoinY(float board_y) const;
-  // The drawn height in the units of the object's parent (bH, cH).
+  // The drawn height in the units of the object's parent.
   float SpriteHeight(const eng::Handle<eng::GameObject>& object) const;
   void RemoveSelf();
   void KillTweens();
