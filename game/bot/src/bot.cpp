@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
@@ -14,6 +15,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -143,14 +145,14 @@ class Bot final : public eng::EngineSystem {
  private:
   // Shot bookkeeping and finished rounds.
   void Observe() {
-    if (PlaygroundController::count != stats.rounds) {
-      stats.rounds = PlaygroundController::count;
+    if (PlaygroundController::RoundsFinished() != stats.rounds) {
+      stats.rounds = PlaygroundController::RoundsFinished();
       eng::log::Info("bot: round " + std::to_string(stats.rounds) + " finished, " +
                      std::to_string(stats.hits) + " hits of " + std::to_string(stats.shots) +
                      " shots, resident memory " + std::to_string(ResidentKilobytes()) + " kB");
     }
-    auto* pc = PlayerController::Instance;
-    auto* pg = PlaygroundController::Instance;
+    auto* pc = PlayerController::Instance();
+    auto* pg = PlaygroundController::Instance();
     if (shot_ == ShotState::Idle) return;
     if (!pc || !pg || !InPlayground()) {
       shot_ = ShotState::Idle;
@@ -174,20 +176,20 @@ class Bot final : public eng::EngineSystem {
   }
 
   static bool InPlayground() {
-    auto* gm = GameManager::Instance;
+    auto* gm = GameManager::Instance();
     return gm && gm->currentLayout == Scenes::Playground;
   }
 
   Situation Look() const {
-    auto* gm = GameManager::Instance;
+    auto* gm = GameManager::Instance();
     if (!gm || gm->loading) return Situation::Busy;
     if (gm->currentLayout == Scenes::Menu)
-      return MenuController::Instance && MenuController::Instance->IsExitScreenShown()
+      return MenuController::Instance() && MenuController::Instance()->IsExitScreenShown()
                  ? Situation::Busy
                  : Situation::Menu;
     if (gm->currentLayout != Scenes::Playground) return Situation::Busy;
-    auto* pg = PlaygroundController::Instance;
-    auto* pc = PlayerController::Instance;
+    auto* pg = PlaygroundController::Instance();
+    auto* pc = PlayerController::Instance();
     if (!pg || !pc || gm->paused || pg->PausePressed) return Situation::Busy;
     if (pg->RateMeShown()) return Situation::RateMe;
     if (pg->WinScreenShown()) return Situation::WinScreen;
@@ -288,7 +290,7 @@ class Bot final : public eng::EngineSystem {
   }
 
   void Shoot() {
-    auto* pc = PlayerController::Instance;
+    auto* pc = PlayerController::Instance();
     if (!pc) return;
     if (!kick_found_) {
       if (!FindButton(&kick_, "Kick")) return;
@@ -329,16 +331,19 @@ class Bot final : public eng::EngineSystem {
   bool kick_found_ = false;
 };
 
-Bot* g_bot = nullptr;
-BotStats g_no_stats;
+// The bot of this engine run, if it plays.
+struct State {
+  std::unique_ptr<Bot> bot;
+  BotStats no_stats;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
 
 }  // namespace
 
 void StartBot(const BotOptions& options) {
-  if (options.enabled) {
-    static Bot bot(options);
-    g_bot = &bot;
-    eng::Engine::AddSystem(&bot);
+  if (options.enabled && !S().bot) {
+    S().bot = std::make_unique<Bot>(options);
+    eng::Engine::AddSystem(S().bot.get());
     const double error = options.error;
     eng::Engine::AddDumpSection("bot", [error] {
       const BotStats& s = Stats();
@@ -349,6 +354,6 @@ void StartBot(const BotOptions& options) {
   if (options.rounds > 0) LimitRounds(options.rounds);
 }
 
-const BotStats& Stats() { return g_bot ? g_bot->stats : g_no_stats; }
+const BotStats& Stats() { return S().bot ? S().bot->stats : S().no_stats; }
 
 }  // namespace bot

@@ -34,7 +34,7 @@ void BallController::Initialize() {
   BallFire = Fire ? Fire->GetComponent<eng::ParticleSystem>() : nullptr;
   BallBody = GetComponent<eng::Rigidbody2D>();
   BallSprite = GetComponent<eng::SpriteRenderer>();
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (pc) {
     pc->CurrentBallBody = BallBody;
     CurrentTargetPos = pc->CurrentTarget;
@@ -69,13 +69,13 @@ void BallController::OnCollisionEnter2D(const eng::Collision2D& collision) {
   if (other->CompareTag("Banka")) Collided = true;
   if (other->CompareTag("Board") && !CollidedWithBoard) {
     CollidedWithBoard = true;
-    if (PlayerController::Instance && PlayerController::Instance->FireBall) EndRound(0);
+    if (PlayerController::Instance() && PlayerController::Instance()->FireBall) EndRound(0);
   }
 }
 
 void BallController::Update() {
-  auto* pc = PlayerController::Instance;
-  auto* pg = PlaygroundController::Instance;
+  auto* pc = PlayerController::Instance();
+  auto* pg = PlaygroundController::Instance();
   if (!pc || (pg && pg->PausePressed) || pc->Reloading || !pc->Kicked || removing_) return;
   const eng::Vec3 pos = transform().position();
   // The target's local x is measured in the field's space, so the ball's is too: the two
@@ -106,7 +106,7 @@ void BallController::Update() {
 }
 
 void BallController::EndRound(float time) {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!pc || pc->Reloading || removing_) return;
   pc->Reloading = true;
   velocityTimer = 0;
@@ -117,13 +117,13 @@ void BallController::RemoveBall(float fade_seconds) {
   removing_ = true;
   if (BallFire) BallFire->Stop();
   if (Fire) Fire->SetActive(false);
-  if (!Collided && !PickedCoin && PlayerController::Instance &&
-      !PlayerController::Instance->MissSounds.empty())
-    Tesk::Audio::AudioControllerBase::PlayRandom(PlayerController::Instance->MissSounds)
+  if (!Collided && !PickedCoin && PlayerController::Instance() &&
+      !PlayerController::Instance()->MissSounds.empty())
+    Tesk::Audio::AudioControllerBase::PlayRandom(PlayerController::Instance()->MissSounds)
         .Group(0)
         .Volume(1)
         .Start();
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (pc) {
     if (pc->CurrentBall == gameObject()) pc->CurrentBall.reset();
     DestroyWithTweens(pc->ShadowBall);
@@ -131,8 +131,8 @@ void BallController::RemoveBall(float fade_seconds) {
       const eng::Vec3 at = transform().position();
       eng::Handle<eng::GameObject> self(gameObject());
       eng::Tweens::DelayedCall(fade_seconds, [at, self] {
-        if (PlayerController::Instance)
-          PlayerController::Instance->MakeBoom(self ? self->transform().position() : at);
+        if (PlayerController::Instance())
+          PlayerController::Instance()->MakeBoom(self ? self->transform().position() : at);
       }).SetTarget(pc);
     }
   }
@@ -146,7 +146,7 @@ void BallController::RemoveBall(float fade_seconds) {
 
 void BallController::FadeEnded() {
   eng::Handle<eng::GameObject> self(gameObject());
-  if (auto* pc = PlayerController::Instance) {
+  if (auto* pc = PlayerController::Instance()) {
     if (pc->CanHit) {
       if (CollidedWithBoard) {
         pc->FireBall = false;
@@ -163,6 +163,6 @@ void BallController::FadeEnded() {
 }
 
 void BallController::OnDestroy() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (pc && pc->CurrentBall == gameObject()) pc->CurrentBall.reset();
 }

@@ -6,12 +6,12 @@
 
 void BallShadow::Start() {
   shadow = GetComponent<eng::SpriteRenderer>();
-  if (auto* pc = PlayerController::Instance; pc && pc->CurrentBall)
+  if (auto* pc = PlayerController::Instance(); pc && pc->CurrentBall)
     ball = pc->CurrentBall->GetComponent<eng::SpriteRenderer>();
 }
 
 void BallShadow::Update() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!pc || !pc->CurrentBall) return;
   if (shadow && ball) shadow->color.a = ball->color.a;
   eng::Vec3 p = transform().position();

@@ -10,7 +10,7 @@ void BonusRing::OnTriggerEnter2D(eng::Collider2D& other) {
   eng::GameObject* o = other.gameObject();
   if (Collided || !(o->CompareTag("Ball") || o->CompareTag("Rocket"))) return;
   Collided = true;
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (!pg) return;
   if (type == Type::Gold) pg->ScoreMultiply = 3;
   if (type == Type::Green) {
@@ -21,6 +21,6 @@ void BonusRing::OnTriggerEnter2D(eng::Collider2D& other) {
 
 void BonusRing::OnTriggerExit2D(eng::Collider2D& other) {
   if (!other.gameObject()->CompareTag("Ball")) return;
-  if (auto* pc = PlayerController::Instance; pc && pc->CurrentBallController)
+  if (auto* pc = PlayerController::Instance(); pc && pc->CurrentBallController)
     pc->CurrentBallController->LightFire();
 }

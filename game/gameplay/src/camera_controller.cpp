@@ -7,12 +7,6 @@
 #include "game/shell/get_screen.h"
 #include "game/world/parallax_background.h"
 
-CameraController::CameraController() { Instance = this; }
-
-CameraController::~CameraController() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void CameraController::Init() {
   Cam = GetComponent<eng::Camera>();
   Margin = MaxMargin;

@@ -41,8 +41,8 @@ void CanController::OnCollisionEnter2D(const eng::Collision2D& collision) {
 
 void CanController::HitByBall() {
   Collided = true;
-  auto* pc = PlayerController::Instance;
-  auto* pg = PlaygroundController::Instance;
+  auto* pc = PlayerController::Instance();
+  auto* pg = PlaygroundController::Instance();
   if (pc && pc->TargetParent) transform().SetParent(&pc->TargetParent->transform(), true);
   if (auto* body = GetComponent<eng::Rigidbody2D>()) {
     body->set_isKinematic(false);
@@ -68,13 +68,13 @@ void CanController::HitByBall() {
 }
 
 void CanController::PlayCanHitSound() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!pc || (pc->CanSource && pc->CanSource->isPlaying())) return;
   PlayRandom(pc->CanHitSounds);
 }
 
 void CanController::OnTriggerEnter2D(eng::Collider2D& other) {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!other.gameObject()->CompareTag("Wall") || !pc || !pc->Initialized || pc->Reloading) return;
   eng::Handle<eng::GameObject> self(gameObject());
   DestroyWithTweens(self);

@@ -5,12 +5,6 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 
-CharacterController::CharacterController() { Instance = this; }
-
-CharacterController::~CharacterController() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void CharacterController::Awake() { skeleton = GetComponent<eng::SkeletonAnimation>(); }
 
 void CharacterController::Start() {

@@ -33,8 +33,8 @@ void CoinController::OnTriggerEnter2D(eng::Collider2D& other) {
   auto* ball = other.gameObject()->GetComponentInParent<BallController>();
   if (!ball || ball->PickedCoin) return;
   ball->PickedCoin = true;
-  auto* pc = PlayerController::Instance;
-  if (auto* pg = PlaygroundController::Instance) {
+  auto* pc = PlayerController::Instance();
+  if (auto* pg = PlaygroundController::Instance()) {
     if (pc && pc->FireBall) pg->AddCoin(2);
     pg->AddCoin(1);
   }

@@ -48,12 +48,6 @@ void SetAlpha(eng::SpriteRenderer& sprite, float alpha) { sprite.color.a = alpha
 
 }  // namespace
 
-PlayerController::PlayerController() { Instance = this; }
-
-PlayerController::~PlayerController() {
-  if (Instance == this) Instance = nullptr;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Placement and the first shot.
 
@@ -95,7 +89,7 @@ void PlayerController::Init() {
     trajectory_group->SetActive(false);
   }
   ShowAll(true);
-  if (KickHint::Instance) KickHint::Instance->Begin();
+  if (KickHint::Instance()) KickHint::Instance()->Begin();
 }
 
 void PlayerController::Start() {
@@ -124,7 +118,7 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::KickTouchDown(eng::Vec2 point) {
   if (!Initialized) return;
-  if (KickHint::Instance) KickHint::Instance->Touched();
+  if (KickHint::Instance()) KickHint::Instance()->Touched();
   if (TapControl) {
     AngleGaining = true;
     Touched = true;
@@ -371,7 +365,7 @@ void PlayerController::SetWind() {
     for (auto* flag : {RedFlag.get(), BlueFlag.get()})
       if (auto* a = flag->GetComponent<eng::Animator>()) a->speed = 0.5f;
   }
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (pg && pg->WindForceTxt) {
     char buf[32];
     FormatWind(WindForce, buf, sizeof buf);
@@ -433,7 +427,7 @@ void PlayerController::SpawnABall() {
 }
 
 void PlayerController::EndOfRound() {
-  if (PlaygroundController::Instance) PlaygroundController::Instance->EndRound();
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->EndRound();
 }
 
 void PlayerController::ClearShotFlags() {
@@ -442,12 +436,12 @@ void PlayerController::ClearShotFlags() {
   Reloading = false;
   Kicked = false;
   CanHit = false;
-  if (PlaygroundController::Instance) PlaygroundController::Instance->ScoreMultiply = 1;
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->ScoreMultiply = 1;
   if (Boom) Boom->Stop();
 }
 
 void PlayerController::ReloadNewTarget() {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (pg && pg->BallsInt <= 0) {
     EndOfRound();
     return;
@@ -480,8 +474,8 @@ void PlayerController::ReloadNewTarget() {
   scroll_ = eng::Tweens::To<float>([this] { return CamPosX; },
                                    [this](float v) {
                                      CamPosX = v;
-                                     if (CameraController::Instance)
-                                       CameraController::Instance->MoveParallax();
+                                     if (CameraController::Instance())
+                                       CameraController::Instance()->MoveParallax();
                                    },
                                    2 * GetScreen::right(), ReloadSeconds)
                 .SetEase(eng::Ease::InOutSine)
@@ -494,7 +488,7 @@ void PlayerController::ReloadNewTarget() {
                   }
                   ClearShotFlags();
                   SpawnABall();
-                  auto* pg = PlaygroundController::Instance;
+                  auto* pg = PlaygroundController::Instance();
                   if (eng::Random::Range(0, 100) < 30 && pg)
                     pg->ShowStatusMessage("hit_ball", 0.5f, false);
                   if (CurrentTargetController) {
@@ -511,11 +505,11 @@ void PlayerController::ReloadNewTarget() {
 
 void PlayerController::ShotReady() {
   Initialized = true;
-  if (PlaygroundController::Instance) PlayRandom(PlaygroundController::Instance->Whistle);
+  if (PlaygroundController::Instance()) PlayRandom(PlaygroundController::Instance()->Whistle);
 }
 
 void PlayerController::ReloadNewShot(bool lose_ball) {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (lose_ball && pg) pg->LoseBall();
   if (pg && pg->BallsInt <= 0) {
     EndOfRound();
@@ -554,9 +548,9 @@ void PlayerController::ReloadNewShot(bool lose_ball) {
     SpawnABall();
     SetWind();
     Initialized = true;
-    if (PlaygroundController::Instance)
-      PlaygroundController::Instance->ShowStatusMessage("try_again", 0.5f, false);
-    if (PlaygroundController::Instance) PlayRandom(PlaygroundController::Instance->Whistle);
+    if (PlaygroundController::Instance())
+      PlaygroundController::Instance()->ShowStatusMessage("try_again", 0.5f, false);
+    if (PlaygroundController::Instance()) PlayRandom(PlaygroundController::Instance()->Whistle);
   }).SetTarget(this);
 }
 
@@ -575,7 +569,7 @@ void PlayerController::Release() {
   }
   ClearHit = 0;
   TargetCounter = 0;
-  if (PlaygroundController::Instance) PlaygroundController::Instance->ScoreMultiply = 1;
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->ScoreMultiply = 1;
   if (Boom) Boom->Stop();
   for (auto* flag : {RedFlag.get(), BlueFlag.get()}) {
     if (!flag) continue;
@@ -609,12 +603,12 @@ void PlayerController::Release() {
     skeleton->transform().SetPosition(startPosition);
     skeleton->state().SetAnimation(0, "idle", true);
   }
-  if (KickHint::Instance) KickHint::Instance->Stop();
+  if (KickHint::Instance()) KickHint::Instance()->Stop();
   ShowAll(true);
 }
 
 void PlayerController::ShowAll(bool shown) {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (!pg || !pg->BallsPanelVisible) return;
   if (pg->PausePanel) pg->PausePanel->gameObject()->SetActive(shown);
   if (canvasUi) canvasUi->SetActive(shown);

@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody2d.h"
@@ -41,6 +42,13 @@ namespace {
 
 constexpr const char* kBestScoreKey = "BestScore";
 constexpr const char* kCoinsKey = "Coins";
+
+// What outlives one playground: the rounds it finished and whether a new best was announced.
+struct RoundRecord {
+  int rounds_finished = 0;
+  bool new_best_shown = false;
+};
+RoundRecord& Record() { return eng::ProcessState::Get<RoundRecord>(); }
 
 void PlayFx(const eng::AudioClipPtr& clip) {
   if (clip) AudioControllerBase::Play(std::vector<eng::AudioClipPtr>{clip}).Group(0).Start();
@@ -80,14 +88,10 @@ void KillTextTweens(eng::Text& text) {
 
 }  // namespace
 
-PlaygroundController::PlaygroundController() {
-  Instance = this;
-  RegisterDump();
-}
+PlaygroundController::PlaygroundController() { RegisterDump(); }
 
-PlaygroundController::~PlaygroundController() {
-  if (Instance == this) Instance = nullptr;
-}
+int PlaygroundController::RoundsFinished() { return Record().rounds_finished; }
+bool PlaygroundController::NewBestShown() { return Record().new_best_shown; }
 
 void PlaygroundController::OnDestroy() {
   eng::Tweens::Kill(this);
@@ -111,7 +115,7 @@ void PlaygroundController::Initialize() {
   win_screen_shown_ = false;
   coins_rewarded_ = false;
   if (HugeScore) HugeScore->SetActive(false);
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   BallsInt = pc ? pc->BallsPerLevel : 0;
   WriteInt(BallsTxt, BallsInt);
   WriteInt(ScoreTxt, ScoreInt);
@@ -131,9 +135,9 @@ void PlaygroundController::Initialize() {
     for (BonusRing* ring : rings) ring->Collided = false;
   }
 
-  if (CameraController::Instance) CameraController::Instance->Init();
+  if (CameraController::Instance()) CameraController::Instance()->Init();
   if (pc) pc->Init();
-  if (WeatherController::Instance) WeatherController::Instance->Init();
+  if (WeatherController::Instance()) WeatherController::Instance()->Init();
   if (BackgroundMusic) AudioControllerBase::PlayMusic(BackgroundMusic, 1, true);
   if (PausePanel) PausePanel->set_anchoredPosition(pause_closed);
   if (CoinsPanel) CoinsPanel->set_anchoredPosition(coins_closed);
@@ -142,8 +146,8 @@ void PlaygroundController::Initialize() {
 void PlaygroundController::Process() {
   coinsTimer += eng::Time::deltaTime();
   if (PausePressed || BallsPanelVisible) return;
-  if (PlayerController::Instance) PlayerController::Instance->Process();
-  if (WeatherController::Instance) WeatherController::Instance->Process();
+  if (PlayerController::Instance()) PlayerController::Instance()->Process();
+  if (WeatherController::Instance()) WeatherController::Instance()->Process();
   if (coinsTimer > 2 && !CoinsPanelHidden) {
     CoinsPanelHidden = true;
     if (CoinsPanel) eng::Tweens::AnchorPos(*CoinsPanel, coins_closed, 1).SetEase(eng::Ease::InCirc);
@@ -154,8 +158,8 @@ void PlaygroundController::Release() {
   isVisibleBallsPanel = false;
   CoinsForBall = CoinsForBallStep;
   ScoreInt = 0;
-  if (PlayerController::Instance) PlayerController::Instance->Release();
-  if (CameraController::Instance) CameraController::Instance->Release();
+  if (PlayerController::Instance()) PlayerController::Instance()->Release();
+  if (CameraController::Instance()) CameraController::Instance()->Release();
   if (CoinsRain) CoinsRain->Stop();
   if (BallsRain) BallsRain->Stop();
   if (PauseFade) {
@@ -190,11 +194,12 @@ void PlaygroundController::Release() {
 }
 
 void PlaygroundController::EndRound() {
-  if (count == 2 || count == 5)
+  const int finished = Record().rounds_finished;
+  if (finished == 2 || finished == 5)
     ShowRateMe();
   else
     ShowWinScreen();
-  ++count;
+  ++Record().rounds_finished;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -223,8 +228,8 @@ void PlaygroundController::ScoreUp(int score) {
   if (ScoreInt <= BestScoreInt) return;
   BestScoreInt = ScoreInt;
   WriteInt(BestScoreTxt, BestScoreInt);
-  if (!Record) {
-    Record = true;
+  if (!Record().new_best_shown) {
+    Record().new_best_shown = true;
     ShowBonusMessage("new_rec", 2, true);
   }
   eng::Prefs::SetInt(kBestScoreKey, BestScoreInt);
@@ -403,7 +408,7 @@ void PlaygroundController::ShowPause(bool show) {
   PauseInProgress = true;
   const float alpha = show ? 0.5f : 0.f;
   if (show) {
-    if (GameManager::Instance) GameManager::Instance->Pause(true);
+    if (GameManager::Instance()) GameManager::Instance()->Pause(true);
     if (PauseFade) PauseFade->SetActive(true);
   }
   if (pause_text)
@@ -418,7 +423,7 @@ void PlaygroundController::ShowPause(bool show) {
         });
     }
   auto slid = [this, show] {
-    if (!show && GameManager::Instance) GameManager::Instance->Pause(false);
+    if (!show && GameManager::Instance()) GameManager::Instance()->Pause(false);
     PauseInProgress = false;
   };
   if (PausePanel)
@@ -504,9 +509,9 @@ bool PlaygroundController::RateMeShown() const { return RateMe && RateMe->active
 void PlaygroundController::RegisterDump() {
   eng::Engine::AddDumpSection("round", [] {
     nlohmann::json j;
-    auto* pg = PlaygroundController::Instance;
+    auto* pg = PlaygroundController::Instance();
     if (!pg) return j;
-    auto* pc = PlayerController::Instance;
+    auto* pc = PlayerController::Instance();
     j["balls"] = pg->BallsInt;
     j["score"] = pg->ScoreInt;
     j["coins"] = pg->CoinsInt;
@@ -515,7 +520,7 @@ void PlaygroundController::RegisterDump() {
     j["pause_pressed"] = pg->PausePressed;
     j["win_screen"] = pg->WinScreenShown();
     j["rate_me"] = pg->RateMeShown();
-    j["rounds_finished"] = PlaygroundController::count;
+    j["rounds_finished"] = RoundsFinished();
     j["wind"] = pc ? pc->WindForce : 0.f;
     j["clear_hit"] = pc ? pc->ClearHit : 0;
     j["fire_ball"] = pc && pc->FireBall;

@@ -67,7 +67,7 @@ float TargetController::CoinY(float board_y) const {
 }
 
 void TargetController::SetUp() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   const int per_boss = pc ? std::max(pc->TargetsPerBoss, 1) : 1;
   const float low = pc && pc->TargetCounter % per_boss == 0 ? 0.7f : 0.3f;
   LayOut(eng::Random::Range(low, 1.5f));
@@ -89,7 +89,7 @@ void TargetController::LayOut(float k) {
 }
 
 void TargetController::ChangeSprite() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!pc || pc->CanSprites.empty()) return;
   // The last look is kept out of the draw.
   const int i = eng::Random::Range(0, int(pc->CanSprites.size()) - 1);
@@ -107,8 +107,8 @@ void TargetController::EnableColliders(bool enable) {
 
 void TargetController::SetOnArriveSettings() {
   EnableColliders(true);
-  if (Can && PlaygroundController::Instance)
-    PlaygroundController::Instance->TargetPos = Can->transform().position();
+  if (Can && PlaygroundController::Instance())
+    PlaygroundController::Instance()->TargetPos = Can->transform().position();
   if (auto* body = BodyOf(Can)) body->set_isKinematic(false);
 }
 
@@ -143,8 +143,8 @@ void TargetController::Update() {
     RemoveSelf();
     return;
   }
-  auto* pc = PlayerController::Instance;
-  auto* pg = PlaygroundController::Instance;
+  auto* pc = PlayerController::Instance();
+  auto* pg = PlaygroundController::Instance();
   if (Destroyed || !MovingTarget || (pg && pg->PausePressed) || (pc && pc->CanHit)) return;
   const float dt = eng::Time::deltaTime();
   const float f = eng::mathf::Clamp01(dt);
@@ -173,7 +173,7 @@ void TargetController::RemoveSelf() {
   Destroyed = true;
   eng::Handle<eng::GameObject> self(gameObject());
   auto finish = [self]() mutable {
-    if (auto* pc = PlayerController::Instance) {
+    if (auto* pc = PlayerController::Instance()) {
       auto& list = pc->Targets;
       list.erase(std::remove(list.begin(), list.end(), self), list.end());
     }

@@ -28,12 +28,6 @@
 
 using Tesk::Audio::AudioControllerBase;
 
-GameManager::GameManager() { Instance = this; }
-
-GameManager::~GameManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void GameManager::Start() {
   Init();
   LayoutTransition(Scenes::Menu);
@@ -43,9 +37,9 @@ void GameManager::Init() {
   eng::Tweens::Setup(TweenInit::GameSettings());
 
   layouts.clear();
-  Register(Scenes::Menu, MenuController::Instance);
-  Register(Scenes::Playground, PlaygroundBase::Current);
-  Register(Scenes::Splash, SplashController::Instance);
+  Register(Scenes::Menu, MenuController::Instance());
+  Register(Scenes::Playground, PlaygroundBase::Current());
+  Register(Scenes::Splash, SplashController::Instance());
 
   for (auto& [layout, entry] : layouts)
     if (entry.reference) entry.reference->SetActive(false);
@@ -54,8 +48,8 @@ void GameManager::Init() {
   currentLayout = Scenes::None;
   currentEntry = {};
 
-  if (InputManager::Instance) InputManager::Instance->Init();
-  if (LocalizationManager::Instance) LocalizationManager::Instance->Init();
+  if (InputManager::Instance()) InputManager::Instance()->Init();
+  if (LocalizationManager::Instance()) LocalizationManager::Instance()->Init();
 }
 
 void GameManager::Register(Scenes layout, BaseController* controller) {
@@ -104,7 +98,7 @@ void GameManager::LayoutTransition(Scenes to) {
   SceneTransition(false, [this, from, to, old_entry = old ? *old : SceneReference{}] {
     if (old_entry.Release) old_entry.Release();
     if (old_entry.reference) old_entry.reference->SetActive(false);
-    if (InputManager::Instance) InputManager::Instance->Release();
+    if (InputManager::Instance()) InputManager::Instance()->Release();
     AudioControllerBase::Release(false);
     malloc_trim(0);
     OnScreenObscured(from, to);
@@ -188,7 +182,7 @@ void GameManager::ResumeFade() {
 }
 
 void GameManager::EnableInput(bool enable) {
-  if (InputManager::Instance) InputManager::Instance->LockListener(!enable);
+  if (InputManager::Instance()) InputManager::Instance()->LockListener(!enable);
   if (!event_system_) event_system_ = eng::EventSystem::current();
   if (event_system_) event_system_->set_enabled(enable);
 }
@@ -197,7 +191,7 @@ void GameManager::Update() {
   if (eng::Input::GetKeyDown(eng::Input::KeyFromName("Space"))) TakeScreenshot();
   if (loading) return;
   if (paused && eng::Time::timeScale() > 0) eng::Time::SetTimeScale(0);
-  if (InputManager::Instance) InputManager::Instance->Process();
+  if (InputManager::Instance()) InputManager::Instance()->Process();
   // A press during the dispatch may have started a transition: the rest waits for it.
   if (loading) return;
   if (eng::Input::GetKeyDown(eng::Input::Escape())) LayoutBack();
@@ -217,10 +211,10 @@ void GameManager::TakeScreenshot() {
 void GameManager::LayoutBack() {
   switch (currentLayout) {
     case Scenes::Menu:
-      if (MenuController::Instance) MenuController::Instance->ShowExitScreen();
+      if (MenuController::Instance()) MenuController::Instance()->ShowExitScreen();
       break;
     case Scenes::Playground:
-      if (PlaygroundBase::Current) PlaygroundBase::Current->TogglePause();
+      if (PlaygroundBase::Current()) PlaygroundBase::Current()->TogglePause();
       break;
     default:
       break;

@@ -20,14 +20,7 @@ eng::Vec2 ToWorld(eng::Vec2 screen) {
 
 }  // namespace
 
-InputManager::InputManager() {
-  Instance = this;
-  focused.reserve(8);
-}
-
-InputManager::~InputManager() {
-  if (Instance == this) Instance = nullptr;
-}
+InputManager::InputManager() { focused.reserve(8); }
 
 void InputManager::Init() {
   focused.clear();

@@ -16,13 +16,14 @@ using Tesk::Audio::AudioControllerBase;
 void MenuController::Init() {
   int best = eng::Prefs::GetInt("BestScore", 0);
   std::string name = eng::Prefs::GetString("Player", "Player");
-  if (PlaygroundBase* playground = PlaygroundBase::Current) {
+  if (PlaygroundBase* playground = PlaygroundBase::Current()) {
     playground->BestScoreInt = best;
     playground->PlayerName = name;
   }
   if (BestScoreTxt) {
-    std::string label =
-        LocalizationManager::Instance ? LocalizationManager::Instance->GetString("best_score") : "";
+    std::string label = LocalizationManager::Instance()
+                            ? LocalizationManager::Instance()->GetString("best_score")
+                            : "";
     BestScoreTxt->text = label + ": " + std::to_string(best);
   }
   if (PlayerNameTxt) PlayerNameTxt->text = name;
@@ -56,8 +57,8 @@ void MenuController::Process() {
 
 void MenuController::Release() {
   HideExitScreen();
-  if (TapControlToggle && ShootingBase::Current)
-    ShootingBase::Current->TapControl = TapControlToggle->isOn();
+  if (TapControlToggle && ShootingBase::Current())
+    ShootingBase::Current()->TapControl = TapControlToggle->isOn();
   intro_waiting_ = false;
   intro_.reset();
 }

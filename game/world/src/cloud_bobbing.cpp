@@ -10,12 +10,12 @@ void CloudBobbing::Start() {
   using eng::Random::Range;
   factor1 = {Range(0.0f, 2.0f), Range(0.1f, 0.8f)};
   factor2 = {Range(0.1f, 2.0f), Range(0.0f, 2.0f)};
-  bool menu = GameManager::Instance && GameManager::Instance->currentLayout == Scenes::Menu;
+  bool menu = GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
   divisor = menu ? Range(400, 500) : Range(1000, 1300);
 }
 
 void CloudBobbing::Update() {
-  if (GameManager::Instance && GameManager::Instance->paused) return;
+  if (GameManager::Instance() && GameManager::Instance()->paused) return;
   time += eng::Time::deltaTime();
   eng::Vec3 p = transform().localPosition();
   p.x += (std::sin(time) * factor1.x + std::sin(time) * factor1.y) / divisor;

@@ -5,12 +5,6 @@
 #include "game/world/weather_controller.h"
 #include "weather_service.h"
 
-LocationManager::LocationManager() { Instance = this; }
-
-LocationManager::~LocationManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void LocationManager::Start() {
   Attempts = 0;
   Answered = false;
@@ -41,5 +35,5 @@ eng::Routine LocationManager::LocationRoutine() {
   if (!request->error().empty()) co_return;
   Answered = true;
   ParseLocation(request->text());
-  if (WeatherController::Instance) WeatherController::Instance->UpdateWeather();
+  if (WeatherController::Instance()) WeatherController::Instance()->UpdateWeather();
 }

@@ -27,7 +27,7 @@ void ParallaxBackground::ResetPlanes() {
 }
 
 void ParallaxBackground::MovePlanes() {
-  const float scroll = ShootingBase::Current ? ShootingBase::Current->CamPosX : 0;
+  const float scroll = ShootingBase::Current() ? ShootingBase::Current()->CamPosX : 0;
   Shift.x = scroll - LastCamPos;
   LastCamPos = scroll;
   const eng::Vec3 c = CameraPosition();

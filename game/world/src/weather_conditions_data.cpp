@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/process_state.h"
+
 namespace {
 
 using Effect = WeatherConditionsData::WeatherEffectsNames;
@@ -13,8 +15,12 @@ constexpr eng::Color Rgba(int r, int g, int b, int a) {
 struct Table {
   std::map<std::string, WeatherParams> periods;
   std::map<std::string, WeatherModifiers> conditions;
-  WeatherParams selected_period;
-  WeatherModifiers selected_conditions;
+};
+
+// The rows selected last; none until the engine's first selection.
+struct Selection {
+  WeatherParams period;
+  WeatherModifiers conditions;
 };
 
 Table MakeTable() {
@@ -43,13 +49,15 @@ Table MakeTable() {
   return t;
 }
 
-Table& T() {
-  static Table table = MakeTable();
+// The rows never change: made once.
+const Table& T() {
+  static const Table table = MakeTable();
   return table;
 }
 
-const WeatherParams& P() { return T().selected_period; }
-const WeatherModifiers& M() { return T().selected_conditions; }
+Selection& Selected() { return eng::ProcessState::Get<Selection>(); }
+const WeatherParams& P() { return Selected().period; }
+const WeatherModifiers& M() { return Selected().conditions; }
 
 }  // namespace
 
@@ -88,16 +96,11 @@ const WeatherParams& WeatherConditionsData::SelectedParams() { return P(); }
 const WeatherModifiers& WeatherConditionsData::SelectedModifiers() { return M(); }
 
 void WeatherConditionsData::SetTimePeriod(TimePeriod period) {
-  T().selected_period = T().periods.at(std::string(TimePeriodName(period)));
+  Selected().period = T().periods.at(std::string(TimePeriodName(period)));
 }
 
 void WeatherConditionsData::SetWeatherConditions(WeatherConditions conditions) {
-  T().selected_conditions = T().conditions.at(std::string(WeatherConditionsName(conditions)));
-}
-
-void WeatherConditionsData::ClearSelection() {
-  T().selected_period = {};
-  T().selected_conditions = {};
+  Selected().conditions = T().conditions.at(std::string(WeatherConditionsName(conditions)));
 }
 
 eng::Color WeatherConditionsData::ModifyColor(float percent, eng::Color col) {

@@ -38,12 +38,6 @@ void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
 
 }  // namespace
 
-WeatherController::WeatherController() { Instance = this; }
-
-WeatherController::~WeatherController() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void WeatherController::Awake() { AddWeatherDumpSection(); }
 
 void WeatherController::Start() { Prepare(); }
@@ -78,8 +72,8 @@ void WeatherController::Process() {
 }
 
 void WeatherController::UpdateWeather() {
-  if (LocationManager::Instance) location_data = LocationManager::Instance->IpLocation;
-  if (LocationManager::Instance && LocationManager::Instance->Answered) {
+  if (LocationManager::Instance()) location_data = LocationManager::Instance()->IpLocation;
+  if (LocationManager::Instance() && LocationManager::Instance()->Answered) {
     ++weather_requests_;
     eng::Routines::Start(WeatherRoutine());
   } else {
@@ -92,7 +86,7 @@ void WeatherController::UpdateWeather() {
 eng::Routine WeatherController::WeatherRoutine() {
   auto request = WeatherService::CurrentWeatherRequest(location_data);
   co_await request->Send();
-  WeatherController* self = Instance;
+  WeatherController* self = Instance();
   if (!self) co_return;
   self->ActualWeather = self->Weather =
       request->error().empty() ? self->ParseWeather(request->text()) : self->GetRandomWeather();

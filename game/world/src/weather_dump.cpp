@@ -35,8 +35,8 @@ nlohmann::json Body(const WeatherController::SkyObject& body) {
 
 nlohmann::json WeatherState() {
   nlohmann::json j = nlohmann::json::object();
-  const WeatherController* w = WeatherController::Instance;
-  const LocationManager* l = LocationManager::Instance;
+  const WeatherController* w = WeatherController::Instance();
+  const LocationManager* l = LocationManager::Instance();
   if (w) {
     eng::Color sky = Data::GetSkyColor();
     j["period"] = TimePeriodName(w->period());

@@ -38,8 +38,8 @@ namespace {
 using PlaygroundLayoutTest = test::PlaygroundSceneTest;
 
 TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
-  PlayerController* pc = PlayerController::Instance;
-  PlaygroundController* pg = PlaygroundController::Instance;
+  PlayerController* pc = PlayerController::Instance();
+  PlaygroundController* pg = PlaygroundController::Instance();
   ASSERT_NE(pc, nullptr);
   ASSERT_NE(pg, nullptr);
   EXPECT_EQ(pg->self.get(), root);
@@ -69,8 +69,8 @@ TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
               pg->PauseFade && pg->HugeScore && pg->CoinsPanel && pg->PausePanel &&
               pg->pause_text && pg->pause_text->material && pg->BallImg && pg->CoinsRain &&
               pg->BallsRain && pg->RateMe);
-  ASSERT_NE(CameraController::Instance, nullptr);
-  EXPECT_TRUE(CameraController::Instance->Parallax);
+  ASSERT_NE(CameraController::Instance(), nullptr);
+  EXPECT_TRUE(CameraController::Instance()->Parallax);
 
   // The templates carry what the ball and the target look up.
   eng::GameObject* ball = eng::Templates::Instantiate(pc->BallTemplate);
@@ -89,9 +89,9 @@ TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
 TEST_F(PlaygroundLayoutTest, ARoundStartsOnScreen) {
   root->SetActive(true);
   Frames(1);
-  PlaygroundController::Instance->Init();
+  PlaygroundController::Instance()->Init();
   Frames(40);
-  PlayerController* pc = PlayerController::Instance;
+  PlayerController* pc = PlayerController::Instance();
   ASSERT_TRUE(pc->CurrentTarget);
   ASSERT_TRUE(pc->CurrentBall);
   const eng::Vec3 target = pc->CurrentTarget->transform().position();
@@ -109,8 +109,8 @@ TEST_F(PlaygroundLayoutTest, TheHintShowsADragThatKicksWhenCopied) {
   // the margin where an aim is cancelled.
   root->SetActive(true);
   Frames(1);
-  PlaygroundController::Instance->Init();
-  PlayerController* pc = PlayerController::Instance;
+  PlaygroundController::Instance()->Init();
+  PlayerController* pc = PlayerController::Instance();
   auto* hint = eng::GameObject::Find("Kick area")->GetComponent<KickHint>();
   ASSERT_NE(hint, nullptr);
   const eng::Vec2 spot = pc->BallPosition.xy();

@@ -45,8 +45,8 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
     if (HasFatalFailure()) return;
     root->SetActive(true);
     Frames(1);
-    pg = PlaygroundController::Instance;
-    pc = PlayerController::Instance;
+    pg = PlaygroundController::Instance();
+    pc = PlayerController::Instance();
     eng::GameObject* area = eng::GameObject::Find("Kick area");
     ASSERT_TRUE(pg && pc && area);
     kick_area = area->GetComponent<eng::Collider2D>()->bounds();

@@ -39,8 +39,6 @@ class PlaygroundTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    PlaygroundController::count = 0;
-    PlaygroundController::Record = false;
     eng::Tweens::Setup();
 
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");

@@ -348,7 +348,7 @@ TEST_F(PlaygroundTest, LastMissEndsTheRoundInTheWinScreenAndCreditsCoinsOnce) {
   MissOnce();
   EXPECT_TRUE(pg->WinScreenShown());
   EXPECT_FALSE(covered->activeSelf());
-  EXPECT_EQ(PlaygroundController::count, 1);
+  EXPECT_EQ(PlaygroundController::RoundsFinished(), 1);
   EXPECT_EQ(eng::Prefs::GetInt("Coins"), 9);
   EXPECT_FALSE(pc->Initialized);
   EXPECT_FALSE(pc->CurrentBall);
@@ -482,7 +482,7 @@ TEST_F(PlaygroundTest, BeatingTheBestStoresItAtOnceAndAnnouncesItOncePerRun) {
   pg->ScoreUp(1);
   pg->ScoreUp(1);
   EXPECT_EQ(eng::Prefs::GetInt("BestScore"), 2);
-  EXPECT_FALSE(PlaygroundController::Record);
+  EXPECT_FALSE(PlaygroundController::NewBestShown());
   pg->ScoreUp(1);
   EXPECT_EQ(eng::Prefs::GetInt("BestScore"), 3);
   EXPECT_EQ(pg->FeverTxt->text, "new_rec");

@@ -52,7 +52,7 @@ TEST_F(ButtonsTest, APressCountsOnlyWhenTheFingerLiftsOverTheButtonItWentDownOn)
   Up(3, 0);
   Frames(1);
   EXPECT_EQ(manager->currentLayout, Scenes::Menu);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
 
   Down(0, 0);
   Frames(1);
@@ -125,7 +125,7 @@ TEST_F(ButtonsTest, ACancelledTouchOnTheKickAreaEndsTheAimAndLeavesNoFocus) {
   kick->OnTouchExit({0, 0});  // the system takes the touch away
   EXPECT_EQ(shooting->calls, "DX");
   EXPECT_FALSE(kick->focus);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
   kick->OnTouchExit({0, 0});  // a second cancel has nothing left to end
   EXPECT_EQ(shooting->calls, "DX");
 }
@@ -143,7 +143,7 @@ TEST_F(ButtonsTest, ATouchThatStartsDuringAFadeAndEndsAfterItPressesNothing) {
   Frames(1);
   EXPECT_EQ(manager->currentLayout, Scenes::Splash);
   EXPECT_FALSE(manager->loading);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
   (void)play;
 }
 
@@ -159,7 +159,7 @@ TEST_F(ButtonsTest, TwoFingersOnTwoButtonsLeaveNoFocusBehind) {
   Frames(2);
   EXPECT_FALSE(a->focus);
   EXPECT_FALSE(b->focus);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
 }
 
 TEST_F(ButtonsTest, AButtonKeepsPulsingWhileTheGameIsPaused) {

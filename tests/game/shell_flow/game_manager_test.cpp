@@ -34,13 +34,13 @@ TEST_F(GameManagerTest, TheMenuOpensFirstWithoutAClosingFade) {
   EXPECT_FALSE(manager->loading);
   EXPECT_EQ(fade->color.a, 0.f);
   EXPECT_FALSE(fade->gameObject()->activeSelf());
-  EXPECT_FALSE(InputManager::Instance->IsListenerLocked());
+  EXPECT_FALSE(InputManager::Instance()->IsListenerLocked());
 }
 
 TEST_F(GameManagerTest, ATransitionReleasesTheOldLayoutBehindTheCoverAndRunsNothingMeanwhile) {
   Settle();
   manager->LayoutTransition(Scenes::Playground);
-  EXPECT_TRUE(InputManager::Instance->IsListenerLocked());
+  EXPECT_TRUE(InputManager::Instance()->IsListenerLocked());
   EXPECT_EQ(manager->currentLayout, Scenes::Playground);  // the target, from the start
   Key("Escape");                                          // ignored while the transition runs
   Frames(10);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/process_state.h"
 #include "game/world/weather_conditions_data.h"
 
 namespace {
@@ -16,9 +17,10 @@ void ExpectColor(eng::Color c, float r, float g, float b, float a, const std::st
   EXPECT_NEAR(c.a, a, 1e-5f) << what;
 }
 
+// No engine runs here: the selection is cleared as an engine's shutdown clears it.
 class WeatherDataTest : public ::testing::Test {
  protected:
-  void TearDown() override { Data::ClearSelection(); }
+  void TearDown() override { eng::ProcessState::Clear(); }
 };
 
 TEST_F(WeatherDataTest, EveryPeriodRowHoldsItsValues) {

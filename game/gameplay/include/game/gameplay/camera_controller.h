@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/shell/live_instance.h"
 
 namespace eng {
 class Camera;
@@ -16,10 +17,7 @@ class ParallaxBackground;
 
 class CameraController final : public eng::Component {
  public:
-  static inline CameraController* Instance = nullptr;
-
-  CameraController();
-  ~CameraController() override;
+  static CameraController* Instance() { return LiveInstance<CameraController>::Get(); }
 
   float MoveSpeed = 0, ZoomSpeed = 0, FollowSpeed = 0, CamMaxSize = 0, CamMinSize = 0;
   float LeftCamEdge = 0, RightCamEdge = 0;  // hundredths of a world unit
@@ -42,4 +40,7 @@ class CameraController final : public eng::Component {
 
  protected:
   void FixedUpdate() override;
+
+ private:
+  LiveInstance<CameraController> live_{this};
 };

@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/shell/live_instance.h"
 
 namespace eng {
 class SkeletonAnimation;
@@ -11,10 +12,7 @@ class SkeletonAnimation;
 
 class CharacterController final : public eng::Component {
  public:
-  static inline CharacterController* Instance = nullptr;
-
-  CharacterController();
-  ~CharacterController() override;
+  static CharacterController* Instance() { return LiveInstance<CharacterController>::Get(); }
 
   eng::Handle<eng::SkeletonAnimation> skeleton;  // on the same object, found when created
 
@@ -28,4 +26,5 @@ class CharacterController final : public eng::Component {
 
  private:
   int listener_ = 0;
+  LiveInstance<CharacterController> live_{this};
 };

@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "game/gameplay/can_sprite.h"
+#include "game/shell/live_instance.h"
 #include "game/shell/shooting_base.h"
 
 namespace eng {
@@ -32,10 +33,7 @@ class TargetController;
 
 class PlayerController final : public ShootingBase {
  public:
-  static inline PlayerController* Instance = nullptr;
-
-  PlayerController();
-  ~PlayerController() override;
+  static PlayerController* Instance() { return LiveInstance<PlayerController>::Get(); }
 
   // Added to every spawn and stand position computed from the screen edges.
   eng::Vec3 offset{0, 0.3f, 0};
@@ -147,4 +145,5 @@ class PlayerController final : public ShootingBase {
   eng::Tween scroll_;  // the field's scroll after a hit
   int skeleton_listener_ = 0;
   bool listening_ = false;
+  LiveInstance<PlayerController> live_{this};
 };

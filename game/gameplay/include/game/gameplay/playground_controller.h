@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/shell/live_instance.h"
 #include "game/shell/playground_base.h"
 
 namespace eng {
@@ -27,14 +28,13 @@ class CountUpText;
 
 class PlaygroundController final : public PlaygroundBase {
  public:
-  static inline PlaygroundController* Instance = nullptr;
-  // Rounds finished since the application started.
-  static inline int count = 0;
-  // The new-best message has been shown; never reset while the application runs.
-  static inline bool Record = false;
+  static PlaygroundController* Instance() { return LiveInstance<PlaygroundController>::Get(); }
+  // Rounds finished since the engine started.
+  static int RoundsFinished();
+  // The new-best message has been shown; it shows once while the engine runs.
+  static bool NewBestShown();
 
   PlaygroundController();
-  ~PlaygroundController() override;
 
   eng::Handle<eng::Text> BallsTxt, ScoreTxt, ScoreHugeTxt, CoinsTxt, WinScoreTxt, WinCoinsTxt,
       BestScoreTxt, MessageTxt, FeverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
@@ -110,4 +110,5 @@ class PlaygroundController final : public PlaygroundBase {
   bool coins_rewarded_ = false;
   bool bonus_running_ = false;
   float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
+  LiveInstance<PlaygroundController> live_{this};
 };

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 #include "game/shell/scenes.h"
 
 namespace eng {
@@ -30,10 +31,7 @@ class GameManager : public eng::Component {
     Callback Process;
   };
 
-  static inline GameManager* Instance = nullptr;
-
-  GameManager();
-  ~GameManager() override;
+  static GameManager* Instance() { return LiveInstance<GameManager>::Get(); }
 
   bool paused = false;
   // From the start of a transition until the new layout has faded in.
@@ -85,4 +83,5 @@ class GameManager : public eng::Component {
 
   eng::Handle<eng::EventSystem> event_system_;
   eng::RoutineHandle fade_routine_;
+  LiveInstance<GameManager> live_{this};
 };

@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "framework/audio/playing_sound.h"
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 
 namespace eng {
 class AudioSource;
@@ -15,12 +16,7 @@ class Toggle;
 
 class MenuController : public BaseController {
  public:
-  static inline MenuController* Instance = nullptr;
-
-  MenuController() { Instance = this; }
-  ~MenuController() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  static MenuController* Instance() { return LiveInstance<MenuController>::Get(); }
 
   // Watched to tell when the intro has finished; the music source when left unset.
   eng::Handle<eng::AudioSource> MenuSource;
@@ -45,4 +41,5 @@ class MenuController : public BaseController {
 
   Tesk::Audio::PlayingSoundPtr intro_;
   bool intro_waiting_ = false;  // for its decoding to end
+  LiveInstance<MenuController> live_{this};
 };

@@ -4,11 +4,12 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/shell/live_instance.h"
 
 class ShootingBase : public eng::Component {
  public:
   // The shooting logic of the loaded scene; null when there is none.
-  static inline ShootingBase* Current = nullptr;
+  static ShootingBase* Current() { return LiveInstance<ShootingBase>::Get(); }
 
   // Tap control: holding sweeps an angle, releasing kicks at it. Set by the menu.
   bool TapControl = false;
@@ -25,8 +26,8 @@ class ShootingBase : public eng::Component {
   virtual void KickTouchCancel() {}
 
  protected:
-  ShootingBase() { Current = this; }
-  ~ShootingBase() override {
-    if (Current == this) Current = nullptr;
-  }
+  ShootingBase() = default;
+
+ private:
+  LiveInstance<ShootingBase> current_{this};
 };

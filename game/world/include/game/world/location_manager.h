@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/shell/live_instance.h"
 
 class LocationManager : public eng::Component {
  public:
@@ -14,7 +15,7 @@ class LocationManager : public eng::Component {
     std::string lon;
   };
 
-  static inline LocationManager* Instance = nullptr;
+  static LocationManager* Instance() { return LiveInstance<LocationManager>::Get(); }
 
   int MaxRetries = 5;  // retries after the first attempt
   int Attempts = 0;
@@ -22,9 +23,6 @@ class LocationManager : public eng::Component {
   LocationData IpLocation;
   float last_attempt_time = 0;  // engine time in seconds of the last attempt
   bool Answered = false;        // a location answer has arrived
-
-  LocationManager();
-  ~LocationManager() override;
 
   LocationData GetLocation() const { return IpLocation; }
   // One more attempt, counted.
@@ -43,4 +41,5 @@ class LocationManager : public eng::Component {
   eng::Routine LocationRoutine();
 
   int requests_started_ = 0;
+  LiveInstance<LocationManager> live_{this};
 };

@@ -1,5 +1,5 @@
 // The playground's scenery: drives every plane from the shot cycle's virtual scroll position
-// (ShootingBase::Current->CamPosX), each plane shifted by its own factor and held at a height
+// (ShootingBase::Current()->CamPosX), each plane shifted by its own factor and held at a height
 // between the camera and its largest shift. The camera component starts it with the round and
 // steps it every physics step; the shot cycle also moves it on each step of its scroll.
 #pragma once

@@ -1,6 +1,6 @@
 // What the sky is made of: one row of sky parameters per period of the day, one row of
-// modifiers per weather condition, the selected row of each, and the values the sky
-// components apply, combined from the two selections.
+// modifiers per weather condition, the selected row of each (kept until the engine shuts
+// down), and the values the sky components apply, combined from the two selections.
 #pragma once
 
 #include <map>
@@ -61,9 +61,6 @@ class WeatherConditionsData {
   static bool GetCloudsShadow();
   // The colour with r, g and b each darkened by `percent` of itself (0 = unchanged).
   static eng::Color ModifyColor(float percent, eng::Color col);
-
-  // Back to nothing selected (tests).
-  static void ClearSelection();
 };
 
 struct WeatherModifiers {

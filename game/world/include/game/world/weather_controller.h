@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
+#include "game/shell/live_instance.h"
 #include "game/world/location_manager.h"
 #include "game/world/weather_conditions_data.h"
 #include "game/world/weather_enums.h"
@@ -44,7 +45,7 @@ class WeatherController : public eng::Component {
     bool enabled = false;
   };
 
-  static inline WeatherController* Instance = nullptr;
+  static WeatherController* Instance() { return LiveInstance<WeatherController>::Get(); }
 
   // The weather service's icon codes by kind; kept for the answer's reader, unused today.
   std::vector<std::string> CloudCodes{"02d", "02n", "03d", "03n", "04d", "04n"};
@@ -99,9 +100,6 @@ class WeatherController : public eng::Component {
   SkyObject Sun;
   SkyObject Moon;
 
-  WeatherController();
-  ~WeatherController() override;
-
   // Round start: the sky for the clock's time and the current weather.
   void Init();
   // Each frame of play.
@@ -148,4 +146,5 @@ class WeatherController : public eng::Component {
   TimePeriod period_ = TimePeriod::Night;
   int weather_requests_ = 0;
   eng::Tween sky_tween_, general_tween_, foreground_tween_;
+  LiveInstance<WeatherController> live_{this};
 };
