@@ -107,7 +107,7 @@ void BuildGameScene(eng::Scene&) {
   auto* manager_go = eng::GameObject::Create("GameManager");
   manager_go->AddComponent<InputManager>();
   auto* manager = manager_go->AddComponent<GameManager>();
-  manager->fadeScreen = MakeFadeCover();
+  manager->Bind({.fade_screen = MakeFadeCover()});
 }
 
 }  // namespace app

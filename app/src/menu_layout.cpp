@@ -143,8 +143,9 @@ void BuildMenuLayout(eng::GameObject& root) {
   eng::Transform* t = &root.transform();
   auto* menu = root.AddComponent<MenuController>();
   menu->self = &root;
-  menu->Intro = Tesk::Audio::SoundTable::Get("menu_intro");
-  menu->MainTheme = Tesk::Audio::SoundTable::Get("menu_theme");
+  MenuController::Wiring w;
+  w.intro = Tesk::Audio::SoundTable::Get("menu_intro");
+  w.main_theme = Tesk::Audio::SoundTable::Get("menu_theme");
 
   Scenery(t);
   Character("Kicker", t, "skeletons/kicker.json", {-4.6f, kGroundY, 0}, "idle", false);
@@ -167,14 +168,15 @@ void BuildMenuLayout(eng::GameObject& root) {
   auto* play_label = ui::Place("Play label", c, {0.5f, 0.5f}, {0, -210}, {600, 100});
   ui::AddOutline(ui::AddLocalizedText(play_label, "play", 64, eng::Color::White()));
   auto* best = ui::Place("Best score", c, {0.5f, 0}, {0, 60}, {900, 90});
-  menu->BestScoreTxt = ui::AddText(best, "", 56, eng::Color::White());
-  ui::AddOutline(menu->BestScoreTxt.get());
+  w.best_score_text = ui::AddText(best, "", 56, eng::Color::White());
+  ui::AddOutline(w.best_score_text);
   auto* name = ui::Place("Player name", c, {0, 1}, {60, -50}, {600, 80});
-  menu->PlayerNameTxt = ui::AddText(name, "", 52, eng::Color::White(), eng::TextAnchor::MiddleLeft);
-  ui::AddOutline(menu->PlayerNameTxt.get());
-  menu->TapControlToggle = ControlModeToggle(c);
+  w.player_name_text = ui::AddText(name, "", 52, eng::Color::White(), eng::TextAnchor::MiddleLeft);
+  ui::AddOutline(w.player_name_text);
+  w.tap_control_toggle = ControlModeToggle(c);
 
-  menu->ExitScreen = ExitScreen();
+  w.exit_screen = ExitScreen();
+  menu->Bind(w);
 }
 
 void BuildSplashLayout(eng::GameObject& root) {

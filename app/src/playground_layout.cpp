@@ -132,8 +132,6 @@ void BuildScenery(PlaygroundParts& p) {
   // left edge too; the planes are not the background's children, which it moves itself.
   background->offset = {kRowStart, 0, 0};
   auto* planes = eng::GameObject::Create("Planes", &p.root->transform());
-  background->Cam = p.camera;
-  background->ActionCamera = p.camera->gameObject();
   const float g = p.ground_y;
   // Far planes lift by y_max_shift x (1 - factor): 0.6, 0.45 and 0.28 above their bases.
   auto* far = Plane("Far hills", "far_hills.svg", &planes->transform(), 0.15f, g, 0.7f, 0.6f, 0);
@@ -143,7 +141,11 @@ void BuildScenery(PlaygroundParts& p) {
   // The field moves by the full scroll (factor 1, Offset.x 0): it carries the targets.
   auto* field = Plane("Field", "field.svg", &planes->transform(), 1, g, 0, 1, 3);
   for (auto& r : field->TileRenderers) r->set_sortingLayerName("Default");
-  background->MovingPlanes = {far, near, trees, field};
+  ParallaxBackground::Wiring planes_wiring;
+  planes_wiring.camera = p.camera;
+  planes_wiring.action_camera = p.camera->gameObject();
+  planes_wiring.moving_planes = {far, near, trees, field};
+  background->Bind(planes_wiring);
   p.field = field->gameObject();
 
   // The ground the ball and the cans land on stays in place under the scrolling field.
@@ -154,13 +156,12 @@ void BuildScenery(PlaygroundParts& p) {
   ground_box->set_size({400, 2});
   ground_box->set_material({.friction = 0.6f, .bounciness = 0.2f});
 
-  p.camera->gameObject()->AddComponent<CameraController>()->Parallax = background;
+  p.camera->gameObject()->AddComponent<CameraController>()->Bind({.parallax = background});
 }
 
 // The kicker stands on the ground at the left; the anchor is what the frame animation of the
 // character would move, kept as an invisible marker.
 void BuildCharacter(PlaygroundParts& p) {
-  PlayerController& pc = *p.player;
   auto* kicker = eng::GameObject::Create("Kicker", &p.root->transform());
   kicker->transform().SetPosition({p.left() + 1.5f, p.ground_y, 0});
   kicker->transform().SetLocalScale({T::CharacterScale, T::CharacterScale, 1});
@@ -169,8 +170,8 @@ void BuildCharacter(PlaygroundParts& p) {
   skel->set_sortingLayerName("Default");
   skel->sortingOrder = 20;
   skel->state().defaultMix = 0.1f;
-  pc.skeleton = skel;
-  pc.PlayerTransform = eng::GameObject::Create("Player anchor", &p.root->transform());
+  p.player_wiring.skeleton = skel;
+  p.player_wiring.player_anchor = eng::GameObject::Create("Player anchor", &p.root->transform());
 
   WorldSprite("Ball spot", "target/ball_spot.svg", &p.root->transform(),
               {p.left() + 4.0f, p.ground_y + 0.01f, 0}, "Default", 10, 1.5f);
@@ -206,8 +207,8 @@ void BuildFlags(PlaygroundParts& p) {
   AddFlagFlutter(blue->gameObject(), FlagColour::Blue);
   red->gameObject()->SetActive(false);
   blue->gameObject()->SetActive(false);
-  p.player->RedFlag = red->gameObject();
-  p.player->BlueFlag = blue->gameObject();
+  p.player_wiring.red_flag = red->gameObject();
+  p.player_wiring.blue_flag = blue->gameObject();
 }
 
 void RegisterTemplates() {
@@ -275,9 +276,8 @@ void RegisterTemplates() {
     coin_circle->set_radius(0.09f);
     coin_circle->set_isTrigger(true);
     coin->gameObject()->AddComponent<CoinController>();
-    gates->CanCollider = can_box;
-    gates->BoardCollider = board_box;
-    gates->CoinCollider = coin_circle;
+    gates->Bind(
+        {.can_collider = can_box, .board_collider = board_box, .coin_collider = coin_circle});
     return root;
   });
   eng::Templates::Register(kTrajectoryDotTemplate, [](eng::Transform* parent) {
@@ -300,11 +300,12 @@ std::vector<CanSprite> CanLooks() {
 
 void TunePlayer(PlaygroundParts& p) {
   PlayerController& pc = *p.player;
-  pc.BallTemplate = kBallTemplate;
-  pc.ShadowTemplate = kShadowTemplate;
-  pc.TargetTemplate = kTargetTemplate;
-  pc.trajectory_point_template = kTrajectoryDotTemplate;
-  pc.TargetParent = p.field;
+  PlayerController::Wiring& w = p.player_wiring;
+  w.ball_template = kBallTemplate;
+  w.shadow_template = kShadowTemplate;
+  w.target_template = kTargetTemplate;
+  w.trajectory_dot_template = kTrajectoryDotTemplate;
+  w.field = p.field;
   pc.MaxDistance = T::MaxDistance;
   pc.power = T::power;
   pc.PlayerForce = T::PlayerForce;
@@ -313,26 +314,25 @@ void TunePlayer(PlaygroundParts& p) {
   pc.BallsPerLevel = T::BallsPerLevel;
   pc.TargetsPerBoss = T::TargetsPerBoss;
   pc.ReloadSeconds = T::ReloadSeconds;
-  pc.CanSprites = CanLooks();
-  pc.ClearHitTexts = {"streak_great", "streak_awesome", "streak_on_fire", "fire_ball"};
-  pc.KickSounds = Sounds({"kick1", "kick2", "kick3"});
-  pc.CanHitSounds = Sounds({"can_hit1", "can_hit2"});
-  pc.CoinSounds = Sounds({"coin1", "coin2"});
-  pc.HitCheerSounds = Sounds({"cheer_hit"});
-  pc.MissSounds = Sounds({"miss1", "miss2"});
-  pc.Footsteps = Sound("footsteps");
+  w.can_looks = CanLooks();
+  w.streak_texts = {"streak_great", "streak_awesome", "streak_on_fire", "fire_ball"};
+  w.kick_sounds = Sounds({"kick1", "kick2", "kick3"});
+  w.can_hit_sounds = Sounds({"can_hit1", "can_hit2"});
+  w.coin_sounds = Sounds({"coin1", "coin2"});
+  w.hit_cheer_sounds = Sounds({"cheer_hit"});
+  w.miss_sounds = Sounds({"miss1", "miss2"});
+  w.footsteps = Sound("footsteps");
   // The can's own source: a can-hit sound waits while it plays.
   auto* can_voice = eng::GameObject::Create("Can voice", &p.root->transform());
   auto* source = can_voice->AddComponent<eng::AudioSource>();
   source->set_clip(Sound("can_hit1"));
-  pc.CanSource = source;
+  w.can_source = source;
 
-  auto* dots = eng::GameObject::Create("Trajectory", &p.root->transform());
-  pc.trajectory_group = dots;
+  w.trajectory_group = eng::GameObject::Create("Trajectory", &p.root->transform());
 
   // The explosion of a fire ball on a board.
   auto* boom = eng::GameObject::Create("Boom", &p.field->transform());
-  pc.Boom = AddExplosion(boom);
+  w.boom = AddExplosion(boom);
 
   // Corner markers, flashed when an aim leaves the screen.
   struct Corner {
@@ -346,7 +346,7 @@ void TunePlayer(PlaygroundParts& p) {
   for (const Corner& c : corners) {
     auto* r = WorldSprite("Corner", c.file, &p.root->transform(), {c.x, c.y, 0}, "UI", 0, 2);
     r->color.a = 0;
-    pc.Corners.push_back(r);
+    w.corners.push_back(r);
   }
 }
 
@@ -433,11 +433,11 @@ void BuildPlaygroundLayout(eng::GameObject& root, eng::Camera* main_camera) {
   p.playground->self = &root;
   p.playground->CoinsForBall = T::CoinsForBall;
   p.playground->CoinsForBallStep = T::CoinsForBall;
-  p.playground->BackgroundMusic = Sound("playground");
-  p.playground->CoinShower = Sound("coin_shower");
-  p.playground->WinSound = Sounds({"win1", "win2"});
-  p.playground->Whistle = Sounds({"whistle1", "whistle2"});
-  p.playground->WinScreenAudio = Sound("win_sting");
+  p.playground_wiring.background_music = Sound("playground");
+  p.playground_wiring.coin_shower = Sound("coin_shower");
+  p.playground_wiring.win_sounds = Sounds({"win1", "win2"});
+  p.playground_wiring.whistles = Sounds({"whistle1", "whistle2"});
+  p.playground_wiring.win_screen_sound = Sound("win_sting");
   p.player = logic->AddComponent<PlayerController>();
 
   BuildSky(p);
@@ -450,6 +450,8 @@ void BuildPlaygroundLayout(eng::GameObject& root, eng::Camera* main_camera) {
   BuildRingsAndWalls(p);
   BuildHud(p);
   BuildPanels(p);
+  p.player->Bind(p.player_wiring);
+  p.playground->Bind(p.playground_wiring);
 }
 
 }  // namespace app

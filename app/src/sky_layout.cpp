@@ -134,6 +134,7 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
   // cover that flashes over everything (the lights can only darken).
   auto* thunder_go = Child(in_view->transform(), "Thunder");
   auto* thunder = thunder_go->AddComponent<ThunderController>();
+  ThunderController::Wiring lightning;
   AddThunderTimer(thunder_go, SkyTuning::kSecondsBetweenStrikeChances);
   auto* bolts = Child(thunder_go->transform(), "Bolts",
                       {0, half_height - SkyTuning::kBoltsBelowScreenTop, 0});
@@ -142,15 +143,16 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
     bolt_go->transform().SetLocalScale({SkyTuning::kBoltScale, SkyTuning::kBoltScale, 1});
     auto* bolt = AddLightningBolt(bolt_go);
     OnLayer(bolt, settings.sky_layer, kBoltOrder);
-    thunder->Thunderbolts.push_back(bolt);
+    lightning.bolts.push_back(bolt);
   }
   auto* flash_go = Child(in_view->transform(), "Flash", top_left);
   auto* flash = SpriteOn(flash_go, "sky/sky_tile.svg", settings.effects_layer, kFlashOrder);
   flash_go->transform().SetLocalScale({view.x + 2, view.y + 1, 1});
   flash->color = {1, 1, 1, 0};
-  thunder->GeneralLight = general;
-  thunder->FlashCover = flash;
-  thunder->Cam = cam;
+  lightning.general_light = general;
+  lightning.flash_cover = flash;
+  lightning.camera = cam;
+  thunder->Bind(lightning);
 
   // The weather effects, each filling the view.
   auto* effects = Child(in_view->transform(), "Weather Effects");
@@ -181,25 +183,27 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
   RegisterCloudTemplates(settings.clouds_layer);
   auto* clouds_go = Child(sky->transform(), "Clouds");
   auto* clouds = clouds_go->AddComponent<CloudsController>();
+  CloudsController::Wiring drift;
   for (int look = 0; look < SkyTuning::kCloudLooks; ++look)
-    clouds->CloudTemplates.push_back(CloudTemplateName(look));
+    drift.templates.push_back(CloudTemplateName(look));
+  drift.camera = cam;
+  drift.action_camera = cam ? cam->gameObject() : nullptr;
+  drift.parent = clouds_go;
+  drift.general_light = general;
+  clouds->Bind(drift);
   clouds->position_range = SkyTuning::kCloudHeights;
-  clouds->Cam = cam;
-  clouds->ActionCamera = cam ? cam->gameObject() : nullptr;
-  clouds->CloudParent = clouds_go;
-  clouds->GeneralLight = general;
 
   auto* weather = sky->AddComponent<WeatherController>();
-  weather->Clouds = clouds;
-  weather->Sky = sky_sprite;
-  weather->Thunder = thunder;
-  weather->Particles = holder;
-  weather->SunObject = sun;
-  weather->MoonObject = moon;
-  weather->Stars = stars;
-  weather->GeneralLight = general;
-  weather->ForegroundLight = foreground;
-  weather->Cam = cam;
+  weather->Bind({.clouds = clouds,
+                 .sky = sky_sprite,
+                 .thunder = thunder,
+                 .particles = holder,
+                 .sun = sun,
+                 .moon = moon,
+                 .stars = stars,
+                 .general_light = general,
+                 .foreground_light = foreground,
+                 .camera = cam});
   weather->max_height = half_height - settings.horizon_y - SkyTuning::kArcTopBelowScreenTop;
   weather->DemoTimelapse = settings.demo_timelapse;
   weather->TimelapseSpeed = SkyTuning::kDemoHoursPerFrame;

@@ -5,7 +5,13 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
 #include "game/world/parallax_background.h"
+
+void CameraController::Bind(const Wiring& w) {
+  Parallax = w.parallax;
+  WiringCheck("CameraController").Require(w.parallax, "parallax").Report();
+}
 
 void CameraController::Init() {
   Cam = GetComponent<eng::Camera>();

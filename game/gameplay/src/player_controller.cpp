@@ -31,6 +31,7 @@
 #include "game/gameplay/playground_controller.h"
 #include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
 #include "scene_cleanup.h"
 
 namespace {
@@ -47,6 +48,43 @@ eng::Transform* TransformOf(const eng::Handle<eng::GameObject>& object) {
 void SetAlpha(eng::SpriteRenderer& sprite, float alpha) { sprite.color.a = alpha; }
 
 }  // namespace
+
+void PlayerController::Bind(const Wiring& w) {
+  BallTemplate = w.ball_template;
+  ShadowTemplate = w.shadow_template;
+  TargetTemplate = w.target_template;
+  trajectory_point_template = w.trajectory_dot_template;
+  trajectory_group = w.trajectory_group;
+  TargetParent = w.field;
+  CanSprites = w.can_looks;
+  skeleton = w.skeleton;
+  PlayerTransform = w.player_anchor;
+  RedFlag = w.red_flag;
+  BlueFlag = w.blue_flag;
+  WindImgLeft = w.wind_gauge_left;
+  WindImgRight = w.wind_gauge_right;
+  AnglePos = w.angle_gauge;
+  AngleImg = w.angle_fill;
+  canvasUi = w.controls_canvas;
+  Corners.assign(w.corners.begin(), w.corners.end());
+  Boom = w.boom;
+  CanSource = w.can_source;
+  KickSounds = w.kick_sounds;
+  CanHitSounds = w.can_hit_sounds;
+  CoinSounds = w.coin_sounds;
+  HitCheerSounds = w.hit_cheer_sounds;
+  MissSounds = w.miss_sounds;
+  Footsteps = w.footsteps;
+  ClearHitTexts = w.streak_texts;
+  WiringCheck("PlayerController")
+      .Require(!w.ball_template.empty(), "ball_template")
+      .Require(!w.target_template.empty(), "target_template")
+      .Require(!w.trajectory_dot_template.empty(), "trajectory_dot_template")
+      .Require(w.trajectory_group, "trajectory_group")
+      .Require(w.field, "field")
+      .Require(!w.can_looks.empty(), "can_looks")
+      .Report();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Placement and the first shot.

@@ -34,6 +34,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/ui_text_localization.h"
+#include "game/shell/wiring_check.h"
 #include "game/world/weather_controller.h"
 
 using Tesk::Audio::AudioControllerBase;
@@ -89,6 +90,47 @@ void KillTextTweens(eng::Text& text) {
 }  // namespace
 
 PlaygroundController::PlaygroundController() { RegisterDump(); }
+
+void PlaygroundController::Bind(const Wiring& w) {
+  BallsTxt = w.balls_text;
+  ScoreTxt = w.score_text;
+  CoinsTxt = w.coins_text;
+  WinScreen = w.win_screen;
+  RateMe = w.rate_me;
+  ScoreHugeTxt = w.huge_score_text;
+  HugeScore = w.huge_score;
+  BestScoreTxt = w.best_score_text;
+  MessageTxt = w.message_text;
+  FeverTxt = w.fever_text;
+  GoalTxt = w.goal_text;
+  ScoreAdderTxt = w.score_adder_text;
+  WindForceTxt = w.wind_text;
+  WinScoreTxt = w.win_score_text;
+  WinCoinsTxt = w.win_coins_text;
+  WinScoreCounter = w.win_score_counter;
+  WinCoinsCounter = w.win_coins_counter;
+  FadeWinScreen = w.win_dimmer;
+  WinScreenCovers.assign(w.win_screen_covers.begin(), w.win_screen_covers.end());
+  CoinsPanel = w.coins_panel;
+  PausePanel = w.pause_panel;
+  PauseFade = w.pause_dimmer;
+  pause_text = w.pause_caption;
+  BallImg = w.ball_icon;
+  CoinsRain = w.coins_rain;
+  BallsRain = w.balls_rain;
+  BackgroundMusic = w.background_music;
+  CoinShower = w.coin_shower;
+  WinScreenAudio = w.win_screen_sound;
+  WinSound = w.win_sounds;
+  Whistle = w.whistles;
+  WiringCheck("PlaygroundController")
+      .Require(w.balls_text, "balls_text")
+      .Require(w.score_text, "score_text")
+      .Require(w.coins_text, "coins_text")
+      .Require(w.win_screen, "win_screen")
+      .Require(w.rate_me, "rate_me")
+      .Report();
+}
 
 int PlaygroundController::RoundsFinished() { return Record().rounds_finished; }
 bool PlaygroundController::NewBestShown() { return Record().new_best_shown; }

@@ -17,6 +17,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
 #include "scene_cleanup.h"
 
 namespace {
@@ -31,6 +32,17 @@ eng::Rigidbody2D* BodyOf(const eng::Handle<eng::GameObject>& object) {
 }
 
 }  // namespace
+
+void TargetController::Bind(const Wiring& w) {
+  CanCollider = w.can_collider;
+  BoardCollider = w.board_collider;
+  CoinCollider = w.coin_collider;
+  WiringCheck("TargetController")
+      .Require(w.can_collider, "can_collider")
+      .Require(w.board_collider, "board_collider")
+      .Require(w.coin_collider, "coin_collider")
+      .Report();
+}
 
 void TargetController::Init() {
   Stick = Child(transform(), "Stick");

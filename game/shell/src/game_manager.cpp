@@ -25,8 +25,14 @@
 #include "game/shell/playground_base.h"
 #include "game/shell/splash_controller.h"
 #include "game/shell/tween_init.h"
+#include "game/shell/wiring_check.h"
 
 using Tesk::Audio::AudioControllerBase;
+
+void GameManager::Bind(const Wiring& w) {
+  fadeScreen = w.fade_screen;
+  WiringCheck("GameManager").Require(w.fade_screen, "fade_screen").Report();
+}
 
 void GameManager::Start() {
   Init();

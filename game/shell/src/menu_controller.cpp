@@ -10,8 +10,20 @@
 #include "game/shell/localization_manager.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/shooting_base.h"
+#include "game/shell/wiring_check.h"
 
 using Tesk::Audio::AudioControllerBase;
+
+void MenuController::Bind(const Wiring& w) {
+  ExitScreen = w.exit_screen;
+  TapControlToggle = w.tap_control_toggle;
+  BestScoreTxt = w.best_score_text;
+  PlayerNameTxt = w.player_name_text;
+  Intro = w.intro;
+  MainTheme = w.main_theme;
+  MenuSource = w.menu_source;
+  WiringCheck("MenuController").Require(w.exit_screen, "exit_screen").Report();
+}
 
 void MenuController::Init() {
   int best = eng::Prefs::GetInt("BestScore", 0);

@@ -10,6 +10,7 @@
 #include "engine/tween/render_tweens.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
+#include "game/shell/wiring_check.h"
 
 namespace {
 
@@ -19,6 +20,18 @@ bool SameColor(eng::Color a, eng::Color b) {
 }
 
 }  // namespace
+
+void CloudsController::Bind(const Wiring& w) {
+  Cam = w.camera;
+  ActionCamera = w.action_camera;
+  CloudParent = w.parent;
+  GeneralLight = w.general_light;
+  CloudTemplates = w.templates;
+  WiringCheck("CloudsController")
+      .Require(w.camera, "camera")
+      .Require(!w.templates.empty(), "templates")
+      .Report();
+}
 
 void CloudsController::Start() { CreateClouds(); }
 

@@ -3,6 +3,18 @@
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "game/shell/shooting_base.h"
+#include "game/shell/wiring_check.h"
+
+void ParallaxBackground::Bind(const Wiring& w) {
+  Cam = w.camera;
+  ActionCamera = w.action_camera;
+  MovingPlanes.assign(w.moving_planes.begin(), w.moving_planes.end());
+  StaticPlanes.assign(w.static_planes.begin(), w.static_planes.end());
+  WiringCheck("ParallaxBackground")
+      .Require(w.camera, "camera")
+      .Require(!w.moving_planes.empty(), "moving_planes")
+      .Report();
+}
 
 void ParallaxBackground::Init() {
   const eng::Camera* cam = Cam.get();

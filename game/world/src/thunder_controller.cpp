@@ -9,6 +9,18 @@
 #include "engine/tween/render_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
+
+void ThunderController::Bind(const Wiring& w) {
+  Thunderbolts.assign(w.bolts.begin(), w.bolts.end());
+  GeneralLight = w.general_light;
+  Cam = w.camera;
+  FlashCover = w.flash_cover;
+  WiringCheck("ThunderController")
+      .Require(!w.bolts.empty(), "bolts")
+      .Require(w.general_light, "general_light")
+      .Report();
+}
 
 void ThunderController::OnDestroy() { flash_.Kill(); }
 

@@ -14,6 +14,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/render_tweens.h"
+#include "game/shell/wiring_check.h"
 #include "game/world/clouds_controller.h"
 #include "game/world/thunder_controller.h"
 #include "game/world/weather_particles_holder.h"
@@ -39,6 +40,30 @@ void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
 }  // namespace
 
 void WeatherController::Awake() { AddWeatherDumpSection(); }
+
+void WeatherController::Bind(const Wiring& w) {
+  Clouds = w.clouds;
+  Sky = w.sky;
+  Thunder = w.thunder;
+  Particles = w.particles;
+  SunObject = w.sun;
+  MoonObject = w.moon;
+  Stars = w.stars;
+  GeneralLight = w.general_light;
+  ForegroundLight = w.foreground_light;
+  Cam = w.camera;
+  WiringCheck("WeatherController")
+      .Require(w.sky, "sky")
+      .Require(w.thunder, "thunder")
+      .Require(w.particles, "particles")
+      .Require(w.sun, "sun")
+      .Require(w.moon, "moon")
+      .Require(w.stars, "stars")
+      .Require(w.general_light, "general_light")
+      .Require(w.foreground_light, "foreground_light")
+      .Require(w.camera, "camera")
+      .Report();
+}
 
 void WeatherController::Start() { Prepare(); }
 

@@ -54,47 +54,54 @@ class PlaygroundTest : public EngineTest {
     plane->parallaxFactor = 1;
     plane->BackgroundGroup = field;
     auto* background = eng::GameObject::Create("Background")->AddComponent<ParallaxBackground>();
-    background->Cam = camera;
-    background->MovingPlanes = {plane};
-    camera_controller->Parallax = background;
+    ParallaxBackground::Wiring scenery;
+    scenery.camera = camera;
+    scenery.moving_planes = {plane};
+    background->Bind(scenery);
+    camera_controller->Bind({.parallax = background});
     RegisterTemplates();
 
     eng::GameObject* root = eng::GameObject::Create("Playground");
     pg = root->AddComponent<PlaygroundController>();
     pc = root->AddComponent<PlayerController>();
-    pc->BallTemplate = "TestBall";
-    pc->ShadowTemplate = "TestShadow";
-    pc->TargetTemplate = "TestTarget";
-    pc->trajectory_point_template = "TestDot";
-    pc->trajectory_group = eng::GameObject::Create("Dots");
-    pc->TargetParent = field;
-    pc->CanSprites = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
-                      {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
-    pc->BallsPerLevel = 3;
-    pc->TargetsPerBoss = 5;
-    pc->MaxDistance = 3;
-    pc->power = 2;
-    pc->PlayerForce = 400;
+    PlayerController::Wiring shooting;
+    shooting.ball_template = "TestBall";
+    shooting.shadow_template = "TestShadow";
+    shooting.target_template = "TestTarget";
+    shooting.trajectory_dot_template = "TestDot";
+    shooting.trajectory_group = eng::GameObject::Create("Dots");
+    shooting.field = field;
+    shooting.can_looks = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
+                          {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
     for (const char* name : {"RedFlag", "BlueFlag"}) {
       eng::GameObject* flag = eng::GameObject::Create(name);
       flag->AddComponent<eng::SpriteRenderer>();
       flag->AddComponent<eng::Animator>();
       flag->SetActive(false);
-      (name[0] == 'R' ? pc->RedFlag : pc->BlueFlag) = flag;
+      (name[0] == 'R' ? shooting.red_flag : shooting.blue_flag) = flag;
     }
-    pg->BallsTxt = MakeText("Balls");
-    pg->ScoreTxt = MakeText("Score");
-    pg->CoinsTxt = MakeText("Coins");
-    pg->MessageTxt = MakeText("Message");
-    pg->FeverTxt = MakeText("Feaver");
-    pg->GoalTxt = MakeText("Goal");
-    pg->ScoreAdderTxt = MakeText("Adder");
-    pg->WindForceTxt = MakeText("Wind");
-    pg->PausePanel = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
-    pg->CoinsPanel = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
-    pg->WinScreen = eng::GameObject::Create("WinScreen");
-    pg->RateMe = eng::GameObject::Create("RateMe");
-    pg->RateMe->SetActive(false);
+    pc->Bind(shooting);
+    pc->BallsPerLevel = 3;
+    pc->TargetsPerBoss = 5;
+    pc->MaxDistance = 3;
+    pc->power = 2;
+    pc->PlayerForce = 400;
+
+    PlaygroundController::Wiring round;
+    round.balls_text = MakeText("Balls");
+    round.score_text = MakeText("Score");
+    round.coins_text = MakeText("Coins");
+    round.message_text = MakeText("Message");
+    round.fever_text = MakeText("Feaver");
+    round.goal_text = MakeText("Goal");
+    round.score_adder_text = MakeText("Adder");
+    round.wind_text = MakeText("Wind");
+    round.pause_panel = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
+    round.coins_panel = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
+    round.win_screen = eng::GameObject::Create("WinScreen");
+    round.rate_me = eng::GameObject::Create("RateMe");
+    round.rate_me->SetActive(false);
+    pg->Bind(round);
 
     // Without ground the ball falls for ever; a floor below the field ends slow shots.
     eng::GameObject* ground = eng::GameObject::Create("Ground");
@@ -148,17 +155,18 @@ class PlaygroundTest : public EngineTest {
       part("Shadow", &root->transform(), "target/shadow.svg");
       eng::GameObject* board = part("Board", &root->transform(), "target/board.svg");
       board->set_tag("Board");
-      gates->BoardCollider = board->AddComponent<eng::BoxCollider2D>();
+      auto* board_box = board->AddComponent<eng::BoxCollider2D>();
       eng::GameObject* can = part("Banka", &board->transform(), "cans/can_0_soda.svg");
       can->set_tag("Banka");
       can->AddComponent<eng::Rigidbody2D>();
-      gates->CanCollider = can->AddComponent<eng::BoxCollider2D>();
+      auto* can_box = can->AddComponent<eng::BoxCollider2D>();
       can->AddComponent<CanController>();
       eng::GameObject* coin = part("coin", &root->transform(), "target/coin_0.svg");
       auto* coin_coll = coin->AddComponent<eng::CircleCollider2D>();
       coin_coll->set_isTrigger(true);
-      gates->CoinCollider = coin_coll;
       coin->AddComponent<CoinController>();
+      gates->Bind(
+          {.can_collider = can_box, .board_collider = board_box, .coin_collider = coin_coll});
       return root;
     });
   }

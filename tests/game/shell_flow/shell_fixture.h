@@ -56,7 +56,9 @@ class ShellTest : public test::EngineTest {
     menu = Layout<MenuController>("Menu");
     exit_screen = eng::GameObject::Create("ExitScreen");
     exit_screen->SetActive(false);
-    menu->ExitScreen = exit_screen;
+    MenuController::Wiring menu_wiring;
+    menu_wiring.exit_screen = exit_screen;
+    menu->Bind(menu_wiring);
     playground = Layout<FakePlayground>("Playground");
     splash = Layout<SplashController>("Splash");
     shooting = eng::GameObject::Create("Shooting")->AddComponent<FakeShooting>();
@@ -71,7 +73,7 @@ class ShellTest : public test::EngineTest {
     auto* go = eng::GameObject::Create("GameManager");
     go->AddComponent<InputManager>();
     manager = go->AddComponent<GameManager>();
-    manager->fadeScreen = fade;
+    manager->Bind({.fade_screen = fade});
   }
 
   template <class T>

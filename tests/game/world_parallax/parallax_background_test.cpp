@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/shell/shooting_base.h"
+#include "game/unwired.h"
 #include "game/world/parallax_plane.h"
 #include "support/engine_fixture.h"
 
@@ -165,6 +166,25 @@ TEST_F(ParallaxTest, MissingScrollSourceOrCameraLeavesThePlanesStill) {
   background->Init();  // logs, lays the planes out at the origin
   EXPECT_FLOAT_EQ(GroupX(*field), 0);
   EXPECT_EQ(Logged(eng::log::Level::Warning, "no camera"), 1);
+}
+
+TEST_F(ParallaxTest, BindNamesTheRequiredReferencesLeftEmpty) {
+  using Wiring = ParallaxBackground::Wiring;
+  const Wiring full{.camera = camera,
+                    .action_camera = camera->gameObject(),
+                    .moving_planes = {AddPlane(1, 1)},
+                    .static_planes = {AddPlane(0, 1)}};
+  const test::UnwiredCase<Wiring> cases[] = {
+      {[](Wiring&) {}, nullptr},
+      {[](Wiring& w) {
+         w.action_camera = nullptr;
+         w.static_planes.clear();
+       },
+       nullptr},
+      {[](Wiring& w) { w.moving_planes.clear(); }, "ParallaxBackground: not wired: moving_planes"},
+      {[](Wiring& w) { w = {}; }, "ParallaxBackground: not wired: camera, moving_planes"},
+  };
+  test::ExpectBindReports(*background, full, cases, lines);
 }
 
 class ParallaxPlaneTest : public ParallaxTest {

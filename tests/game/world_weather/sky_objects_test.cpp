@@ -22,11 +22,11 @@ class SkyObjectsTest : public test::WeatherTest {
     auto* go = eng::GameObject::Create("Clouds");
     go->transform().SetPosition({3, 1, 2});
     clouds = go->AddComponent<CloudsController>();
-    clouds->CloudTemplates = {"cloud"};
-    clouds->Cam = cam;
-    clouds->ActionCamera = cam->gameObject();
-    clouds->CloudParent = go;
-    clouds->GeneralLight = general;
+    clouds->Bind({.camera = cam,
+                  .action_camera = cam->gameObject(),
+                  .parent = go,
+                  .general_light = general,
+                  .templates = {"cloud"}});
     weather->Clouds = clouds;
   }
   void TearDown() override {

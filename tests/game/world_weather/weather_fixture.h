@@ -60,21 +60,27 @@ class WeatherTest : public EngineTest {
     thunder->GeneralLight = general;
 
     weather = root->AddComponent<WeatherController>();
-    weather->Sky = sky;
-    weather->Thunder = thunder;
-    weather->Particles = holder;
-    weather->SunObject = sun;
-    weather->MoonObject = moon;
-    weather->Stars = stars;
-    weather->GeneralLight = general;
-    weather->ForegroundLight = foreground;
-    weather->Cam = cam;
+    weather->Bind(FullWiring());
     weather->max_height = kMaxHeight;
   }
   void TearDown() override {
     EngineTest::TearDown();
     eng::Clock::UseSystemClock();
     Tesk::TeskSettings::Unload();
+  }
+
+  // Everything the sky needs; no clouds.
+  WeatherController::Wiring FullWiring() const {
+    return {.clouds = nullptr,
+            .sky = sky,
+            .thunder = thunder,
+            .particles = holder,
+            .sun = sun,
+            .moon = moon,
+            .stars = stars,
+            .general_light = general,
+            .foreground_light = foreground,
+            .camera = cam};
   }
 
   static void SetClock(const char* local) { eng::Clock::SetLocalStart(*eng::Clock::Parse(local)); }

@@ -17,6 +17,11 @@ class ParallaxBackground;
 
 class CameraController final : public eng::Component {
  public:
+  // The scene references of the camera. Required: the scenery it drives.
+  struct Wiring {
+    ParallaxBackground* parallax = nullptr;
+  };
+
   static CameraController* Instance() { return LiveInstance<CameraController>::Get(); }
 
   float MoveSpeed = 0, ZoomSpeed = 0, FollowSpeed = 0, CamMaxSize = 0, CamMinSize = 0;
@@ -30,6 +35,8 @@ class CameraController final : public eng::Component {
        Initialized = false;
   eng::Handle<ParallaxBackground> Parallax;
 
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   void Init();
   void Release();
   void SetFollowTarget(eng::GameObject* obj);

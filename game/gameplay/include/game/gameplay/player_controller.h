@@ -33,6 +33,38 @@ class TargetController;
 
 class PlayerController final : public ShootingBase {
  public:
+  // The scene references of the shooting logic. Required: what the shot cycle cannot run
+  // without (the ball, target and preview-dot templates, the dots' parent, the field everything
+  // scrolls with, and the can looks). Optional: what only shows or sounds.
+  struct Wiring {
+    std::string ball_template;
+    std::string shadow_template;
+    std::string target_template;
+    std::string trajectory_dot_template;
+    eng::GameObject* trajectory_group = nullptr;
+    eng::GameObject* field = nullptr;
+    std::vector<CanSprite> can_looks;
+    eng::SkeletonAnimation* skeleton = nullptr;  // the kicking character
+    eng::GameObject* player_anchor = nullptr;
+    eng::GameObject* red_flag = nullptr;
+    eng::GameObject* blue_flag = nullptr;
+    eng::Image* wind_gauge_left = nullptr;
+    eng::Image* wind_gauge_right = nullptr;
+    eng::RectTransform* angle_gauge = nullptr;
+    eng::Image* angle_fill = nullptr;
+    eng::GameObject* controls_canvas = nullptr;
+    std::vector<eng::SpriteRenderer*> corners;
+    eng::ParticleSystem* boom = nullptr;
+    eng::AudioSource* can_source = nullptr;
+    std::vector<eng::AudioClipPtr> kick_sounds;
+    std::vector<eng::AudioClipPtr> can_hit_sounds;
+    std::vector<eng::AudioClipPtr> coin_sounds;
+    std::vector<eng::AudioClipPtr> hit_cheer_sounds;
+    std::vector<eng::AudioClipPtr> miss_sounds;
+    eng::AudioClipPtr footsteps;
+    std::vector<std::string> streak_texts;  // localization keys
+  };
+
   static PlayerController* Instance() { return LiveInstance<PlayerController>::Get(); }
 
   // Added to every spawn and stand position computed from the screen edges.
@@ -93,6 +125,9 @@ class PlayerController final : public ShootingBase {
   // The kicking character: track 0, animations "idle", "run", "going_back", "shot".
   eng::Handle<eng::SkeletonAnimation> skeleton;
   eng::Vec3 startPosition;
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   // Shooting.
   void Init();

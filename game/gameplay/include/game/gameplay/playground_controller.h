@@ -34,7 +34,47 @@ class PlaygroundController final : public PlaygroundBase {
   // The new-best message has been shown; it shows once while the engine runs.
   static bool NewBestShown();
 
+  // The scene references of the playground. Required: the numbers a round is played by (balls,
+  // score, coins) and the screens that end it (the win screen and the rate-me panel).
+  // Optional: what only shows or sounds.
+  struct Wiring {
+    eng::Text* balls_text = nullptr;
+    eng::Text* score_text = nullptr;
+    eng::Text* coins_text = nullptr;
+    eng::GameObject* win_screen = nullptr;
+    eng::GameObject* rate_me = nullptr;
+    eng::Text* huge_score_text = nullptr;
+    eng::GameObject* huge_score = nullptr;
+    eng::Text* best_score_text = nullptr;
+    eng::Text* message_text = nullptr;
+    eng::Text* fever_text = nullptr;  // the bonus line
+    eng::Text* goal_text = nullptr;
+    eng::Text* score_adder_text = nullptr;
+    eng::Text* wind_text = nullptr;
+    eng::Text* win_score_text = nullptr;
+    eng::Text* win_coins_text = nullptr;
+    CountUpText* win_score_counter = nullptr;
+    CountUpText* win_coins_counter = nullptr;
+    eng::SpriteRenderer* win_dimmer = nullptr;
+    std::vector<eng::GameObject*> win_screen_covers;
+    eng::RectTransform* coins_panel = nullptr;
+    eng::RectTransform* pause_panel = nullptr;
+    eng::GameObject* pause_dimmer = nullptr;
+    eng::Renderer* pause_caption = nullptr;
+    eng::Image* ball_icon = nullptr;
+    eng::ParticleSystem* coins_rain = nullptr;
+    eng::ParticleSystem* balls_rain = nullptr;
+    eng::AudioClipPtr background_music;
+    eng::AudioClipPtr coin_shower;
+    eng::AudioClipPtr win_screen_sound;
+    std::vector<eng::AudioClipPtr> win_sounds;
+    std::vector<eng::AudioClipPtr> whistles;
+  };
+
   PlaygroundController();
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   eng::Handle<eng::Text> BallsTxt, ScoreTxt, ScoreHugeTxt, CoinsTxt, WinScoreTxt, WinCoinsTxt,
       BestScoreTxt, MessageTxt, FeverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
@@ -59,7 +99,7 @@ class PlaygroundController final : public PlaygroundBase {
   // Anchored positions of the sliding panels, canvas units.
   eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
   bool isVisibleWinScreen = false, isVisibleBallsPanel = false;
-  // Parts of the screen-space HUD that would draw over the win screen (interface canvases draw
+  // The pieces of the screen-space HUD that would draw over the win screen (interface canvases draw
   // after the world): hidden while it shows.
   std::vector<eng::Handle<eng::GameObject>> WinScreenCovers;
   // The ball-selection panel is open (set by a ball shop); play stops while it is.

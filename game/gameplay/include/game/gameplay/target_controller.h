@@ -14,6 +14,14 @@ class GameObject;
 
 class TargetController final : public eng::Component {
  public:
+  // The template's references. Required: the colliders of the can, the board and the coin,
+  // which stay off until the target arrives.
+  struct Wiring {
+    eng::Collider2D* can_collider = nullptr;
+    eng::Collider2D* board_collider = nullptr;
+    eng::Collider2D* coin_collider = nullptr;
+  };
+
   bool Destroyed = false;  // the target has started removing itself
   // Children found by Init: "Stick", "Board", "Shadow", "Banka" (under "Board") and "coin".
   eng::Handle<eng::GameObject> Stick, Board, Shadow, Can, Coin;
@@ -28,6 +36,8 @@ class TargetController final : public eng::Component {
   int ScaleDirection = -1;    // +1 growing, -1 shrinking; a moving target starts shrinking
   float BottomScale = 0, TopScale = 0;  // the stick scale bounds of the movement
 
+  // Takes the template's references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   void Init();
   void SetUp();
   // Lays the target out for the stick scale k: post, board, can on the board, coin above.

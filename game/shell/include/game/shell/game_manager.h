@@ -31,7 +31,15 @@ class GameManager : public eng::Component {
     Callback Process;
   };
 
+  // The scene references of the game manager. Required: the full-screen cover it fades.
+  struct Wiring {
+    eng::SpriteRenderer* fade_screen = nullptr;
+  };
+
   static GameManager* Instance() { return LiveInstance<GameManager>::Get(); }
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   bool paused = false;
   // From the start of a transition until the new layout has faded in.

@@ -16,7 +16,23 @@ class Toggle;
 
 class MenuController : public BaseController {
  public:
+  // The scene references of the menu. Required: the quit confirmation, which the back key
+  // shows and the quit buttons live on. Optional: the control-mode switch (the mode stays as
+  // it is without it), the texts and the music.
+  struct Wiring {
+    eng::GameObject* exit_screen = nullptr;
+    eng::Toggle* tap_control_toggle = nullptr;
+    eng::Text* best_score_text = nullptr;
+    eng::Text* player_name_text = nullptr;
+    eng::AudioClipPtr intro;
+    eng::AudioClipPtr main_theme;
+    eng::AudioSource* menu_source = nullptr;  // the music source when left empty
+  };
+
   static MenuController* Instance() { return LiveInstance<MenuController>::Get(); }
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   // Watched to tell when the intro has finished; the music source when left unset.
   eng::Handle<eng::AudioSource> MenuSource;

@@ -22,6 +22,18 @@ class SpriteRenderer;
 
 class CloudsController : public eng::Component {
  public:
+  // The scene references of the clouds. Required: the playing camera, whose view they cross,
+  // and the cloud templates. Optional: the camera's object to follow (the camera's own by
+  // default), the parent to make the clouds under (this object by default) and the sunlight
+  // their shadows dim (no shadows without it).
+  struct Wiring {
+    eng::Camera* camera = nullptr;
+    eng::GameObject* action_camera = nullptr;
+    eng::GameObject* parent = nullptr;
+    eng::Light2D* general_light = nullptr;
+    std::vector<std::string> templates;
+  };
+
   int CloudsCount = 8;
   float parallax_y_shift = 0;
   float parallax_value = 0.2f;
@@ -51,6 +63,8 @@ class CloudsController : public eng::Component {
   std::vector<eng::Handle<eng::SpriteRenderer>> CloudRenderers;
   eng::Sequence SunSequence;
 
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   // Round start, before the weather controller applies the new weather.
   void Init();
   // Each frame of play.

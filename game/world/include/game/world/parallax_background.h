@@ -18,6 +18,16 @@ class Camera;
 
 class ParallaxBackground final : public eng::Component {
  public:
+  // The scene references of the scenery. Required: the camera whose view the planes cover
+  // and the moving planes. Optional: the playing camera's object (the camera's own by
+  // default) and planes that stand still.
+  struct Wiring {
+    eng::Camera* camera = nullptr;
+    eng::GameObject* action_camera = nullptr;
+    std::vector<ParallaxPlaneBase*> moving_planes;
+    std::vector<ParallaxPlaneBase*> static_planes;
+  };
+
   // The scroll position at the previous advance.
   float LastCamPos = 0;
   float max_y = 0, min_y = 0, height_range = 0;
@@ -32,6 +42,8 @@ class ParallaxBackground final : public eng::Component {
   // Moving planes; the last one's factor is the reference that keeps a plane at its base height.
   std::vector<eng::Handle<ParallaxPlaneBase>> MovingPlanes;
 
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   // Lays every plane out at the camera: called by the camera component with the round.
   void Init();
   // One physics step: the same as MovePlanes.

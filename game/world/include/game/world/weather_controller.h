@@ -45,6 +45,22 @@ class WeatherController : public eng::Component {
     bool enabled = false;
   };
 
+  // The scene references of the sky. Required: what shows it (the sky sprite, the sun, moon
+  // and stars, the two lights, the weather effects and the thunder) and the camera whose view
+  // it fills. Optional: the clouds.
+  struct Wiring {
+    CloudsController* clouds = nullptr;
+    eng::SpriteRenderer* sky = nullptr;
+    ThunderController* thunder = nullptr;
+    ParticlesHolder* particles = nullptr;
+    eng::GameObject* sun = nullptr;
+    eng::GameObject* moon = nullptr;
+    eng::ParticleSystem* stars = nullptr;
+    eng::Light2D* general_light = nullptr;  // the sunlight
+    eng::Light2D* foreground_light = nullptr;
+    eng::Camera* camera = nullptr;
+  };
+
   static WeatherController* Instance() { return LiveInstance<WeatherController>::Get(); }
 
   // The weather service's icon codes by kind; kept for the answer's reader, unused today.
@@ -66,7 +82,7 @@ class WeatherController : public eng::Component {
   float thunder_chance = 0.6f;
   float light_rain_chance = 0.4f;
 
-  // Scene references; the clouds may be absent.
+  // Scene references (Bind sets them); the clouds may be absent.
   eng::Handle<CloudsController> Clouds;
   eng::Handle<eng::SpriteRenderer> Sky;
   eng::Handle<ThunderController> Thunder;
@@ -100,6 +116,8 @@ class WeatherController : public eng::Component {
   SkyObject Sun;
   SkyObject Moon;
 
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   // Round start: the sky for the clock's time and the current weather.
   void Init();
   // Each frame of play.
