@@ -129,7 +129,7 @@ Figures Summary(std::vector<double>& ms) {
   return f;
 }
 
-bool InMenu() { return GameManager::Instance && GameManager::Instance->gSceneName == Scenes::Menu; }
+bool InMenu() { return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu; }
 
 double RawDrawMsPerFrame(SDL_Renderer* renderer) {
   const auto t0 = Clock::now();

@@ -1,7 +1,6 @@
 #include "app/game_scene.h"
 
 #include "app/playground_layout.h"
-#include "ui_build.h"
 #include "engine/core/game_object.h"
 #include "engine/core/layers.h"
 #include "engine/core/paths.h"
@@ -13,12 +12,13 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_system.h"
-#include "game/shell/fade_scr.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/key_listener.h"
 #include "game/shell/localization_manager.h"
+#include "game/shell/touch_blocker.h"
 #include "game/world/location_manager.h"
+#include "ui_build.h"
 
 namespace app {
 namespace {
@@ -53,7 +53,7 @@ eng::SpriteRenderer* MakeFadeCover() {
   sr->color = {0.08f, 0.06f, 0.12f, 1};
   sr->set_sortingLayerName("Fade");
   go->AddComponent<eng::BoxCollider2D>()->set_size({0.16f, 0.16f});
-  go->AddComponent<FadeScr>();
+  go->AddComponent<TouchBlocker>();
   return sr;
 }
 
@@ -66,8 +66,8 @@ eng::GameObject* LayoutRoot(const char* name) {
 }  // namespace
 
 void BuildGameScene(eng::Scene&) {
-  eng::SortingLayers::Set({"Sky", "Background", "Default", "Player", "Foreground", "UI", "Popup",
-                           "Fade"});
+  eng::SortingLayers::Set(
+      {"Sky", "Background", "Default", "Player", "Foreground", "UI", "Popup", "Fade"});
   eng::Layers::SetName(L::kFade, "Fade");
   eng::Layers::SetName(L::kPopup, "Popup");
   const eng::LayerMask ui = 1u << L::kUi, fade = 1u << L::kFade, popup = 1u << L::kPopup;
@@ -107,7 +107,7 @@ void BuildGameScene(eng::Scene&) {
   auto* manager_go = eng::GameObject::Create("GameManager");
   manager_go->AddComponent<InputManager>();
   auto* manager = manager_go->AddComponent<GameManager>();
-  manager->fadeScreen = MakeFadeCover();
+  manager->Bind({.fade_screen = MakeFadeCover()});
 }
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include <tuple>
 
 #include "app/game_scene.h"
-#include "ui_build.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/sprite.h"
@@ -17,10 +16,11 @@
 #include "engine/ui/toggle.h"
 #include "framework/audio/sound_table.h"
 #include "game/shell/button_pulsation_animation.h"
-#include "game/shell/fade_scr.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/splash_controller.h"
+#include "game/shell/touch_blocker.h"
+#include "ui_build.h"
 
 namespace app {
 namespace {
@@ -50,9 +50,9 @@ void Scenery(eng::Transform* parent) {
   ui::WorldSprite("Field", parent, "art/parallax/field.svg", {-12, kGroundY, 0}, "Default", 1,
                   1.2f);
   for (float x : {-6.5f, 6.5f}) {
-    auto* cloud = ui::WorldSprite("Cloud", parent, x < 0 ? "art/sky/cloud_1.svg"
-                                                          : "art/sky/cloud_3.svg",
-                                  {x, 3.1f, 0}, "Sky", 2, 1.2f);
+    auto* cloud =
+        ui::WorldSprite("Cloud", parent, x < 0 ? "art/sky/cloud_1.svg" : "art/sky/cloud_3.svg",
+                        {x, 3.1f, 0}, "Sky", 2, 1.2f);
     (void)cloud;
   }
 }
@@ -61,7 +61,8 @@ eng::SkeletonAnimation* Character(const char* name, eng::Transform* parent, cons
                                   Vec3 at, const char* animation, bool mirrored) {
   auto* go = eng::GameObject::Create(name, parent);
   go->transform().SetLocalPosition(at);
-  go->transform().SetLocalScale({mirrored ? -kCharacterScale : kCharacterScale, kCharacterScale, 1});
+  go->transform().SetLocalScale(
+      {mirrored ? -kCharacterScale : kCharacterScale, kCharacterScale, 1});
   auto* skel = go->AddComponent<eng::SkeletonAnimation>();
   skel->SetSkeletonData(eng::LoadSkeletonData(file));
   skel->set_sortingLayerName("Player");
@@ -111,14 +112,13 @@ eng::GameObject* ExitScreen() {
   dim_sr->set_sortingLayerName("Popup");
   // Nothing under the confirmation can be pressed while it shows.
   dim->AddComponent<eng::BoxCollider2D>()->set_size({0.16f, 0.16f});
-  dim->AddComponent<FadeScr>();
-  auto* panel = ui::WorldSprite("Panel", t, "art/ui/panels/panel_quit.svg", {0, 0, 0}, "Popup", 1,
-                                100);
+  dim->AddComponent<TouchBlocker>();
+  auto* panel =
+      ui::WorldSprite("Panel", t, "art/ui/panels/panel_quit.svg", {0, 0, 0}, "Popup", 1, 100);
   panel->gameObject()->set_layer(L::kPopup);
   for (auto [name, type, look, x] : {std::tuple{"QuitYes", B::QuitYes, "quit_yes", -170.f},
                                      std::tuple{"QuitNo", B::QuitNo, "quit_no", 170.f}}) {
-    ButtonController* b =
-        ui::WorldButton(name, t, type, look, {x, -90, 0}, L::kPopup, "Popup", 2);
+    ButtonController* b = ui::WorldButton(name, t, type, look, {x, -90, 0}, L::kPopup, "Popup", 2);
     b->transform().SetLocalScale({100, 100, 1});
   }
   auto* question = ui::Place("Question", t, {0.5f, 0.5f}, {0, 60}, {680, 140});
@@ -143,19 +143,20 @@ void BuildMenuLayout(eng::GameObject& root) {
   eng::Transform* t = &root.transform();
   auto* menu = root.AddComponent<MenuController>();
   menu->self = &root;
-  menu->Zastavka = Tesk::Audio::SoundTable::Get("menu_intro");
-  menu->MainTheme = Tesk::Audio::SoundTable::Get("menu_theme");
+  MenuController::Wiring w;
+  w.intro = Tesk::Audio::SoundTable::Get("menu_intro");
+  w.main_theme = Tesk::Audio::SoundTable::Get("menu_theme");
 
   Scenery(t);
   Character("Kicker", t, "skeletons/kicker.json", {-4.6f, kGroundY, 0}, "idle", false);
   Character("Buddy", t, "skeletons/buddy.json", {4.8f, kGroundY, 0}, "wave", true);
-  auto* ball = ui::WorldSprite("Ball", t, "art/balls/ball_0_classic.svg",
-                               {-3.6f, kGroundY + 0.17f * kCharacterScale, 0}, "Player", 5,
-                               kCharacterScale);
+  auto* ball =
+      ui::WorldSprite("Ball", t, "art/balls/ball_0_classic.svg",
+                      {-3.6f, kGroundY + 0.17f * kCharacterScale, 0}, "Player", 5, kCharacterScale);
   (void)ball;
 
-  ButtonController* play = ui::WorldButton("Play", t, B::Play, "play", {0, -0.4f, 0}, L::kUi,
-                                           "UI", 0);
+  ButtonController* play =
+      ui::WorldButton("Play", t, B::Play, "play", {0, -0.4f, 0}, L::kUi, "UI", 0);
   play->gameObject()->AddComponent<ButtonPulsationAnimation>();
   float right = GetScreen::right(), top = GetScreen::top();
   ui::WorldRadioButton("Sound", t, B::Sounds, "sound_on", "sound_off",
@@ -167,21 +168,22 @@ void BuildMenuLayout(eng::GameObject& root) {
   auto* play_label = ui::Place("Play label", c, {0.5f, 0.5f}, {0, -210}, {600, 100});
   ui::AddOutline(ui::AddLocalizedText(play_label, "play", 64, eng::Color::White()));
   auto* best = ui::Place("Best score", c, {0.5f, 0}, {0, 60}, {900, 90});
-  menu->BestScoreTxt = ui::AddText(best, "", 56, eng::Color::White());
-  ui::AddOutline(menu->BestScoreTxt.get());
+  w.best_score_text = ui::AddText(best, "", 56, eng::Color::White());
+  ui::AddOutline(w.best_score_text);
   auto* name = ui::Place("Player name", c, {0, 1}, {60, -50}, {600, 80});
-  menu->PlayerNameTxt = ui::AddText(name, "", 52, eng::Color::White(), eng::TextAnchor::MiddleLeft);
-  ui::AddOutline(menu->PlayerNameTxt.get());
-  menu->Controlls = ControlModeToggle(c);
+  w.player_name_text = ui::AddText(name, "", 52, eng::Color::White(), eng::TextAnchor::MiddleLeft);
+  ui::AddOutline(w.player_name_text);
+  w.tap_control_toggle = ControlModeToggle(c);
 
-  menu->ExitScreen = ExitScreen();
+  w.exit_screen = ExitScreen();
+  menu->Bind(w);
 }
 
 void BuildSplashLayout(eng::GameObject& root) {
   auto* splash = root.AddComponent<SplashController>();
   splash->self = &root;
-  auto* sky = ui::WorldSprite("Sky", &root.transform(), "art/sky/sky_gradient.svg", {-12, 5, 0},
-                              "Sky", 0);
+  auto* sky =
+      ui::WorldSprite("Sky", &root.transform(), "art/sky/sky_gradient.svg", {-12, 5, 0}, "Sky", 0);
   sky->transform().SetLocalScale({24, 1, 1});
   auto* canvas = ui::OverlayCanvas("Splash Canvas", &root.transform(), 0);
   sky->color = kDaySky;

@@ -5,7 +5,6 @@
 
 #include "app/effects.h"
 #include "app/game_scene.h"
-#include "playground_parts.h"
 #include "app/sky_layout.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_clips.h"
@@ -24,19 +23,20 @@
 #include "engine/skeleton/skeleton_animation.h"
 #include "engine/skeleton/skeleton_loader.h"
 #include "game/gameplay/ball_controller.h"
-#include "game/gameplay/banka_scr.h"
-#include "game/gameplay/bonus_ring_scrpt.h"
+#include "game/gameplay/ball_shadow.h"
+#include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/coin_scr.h"
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/can_controller.h"
+#include "game/gameplay/coin_controller.h"
 #include "game/gameplay/kick_hint.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
-#include "game/gameplay/shadow_script.h"
-#include "game/gameplay/wall_scrpt.h"
+#include "game/gameplay/target_controller.h"
+#include "game/gameplay/wall_marker.h"
 #include "game/shell/button_controller.h"
-#include "game/world/paralax_background.h"
-#include "game/world/paralax_plan.h"
+#include "game/world/parallax_background.h"
+#include "game/world/parallax_plane.h"
+#include "playground_parts.h"
 
 namespace app {
 
@@ -64,9 +64,9 @@ struct PlaygroundTuning {
   // The can is light beside the ball: the hit's (15, 5) N step sends it off at 3 m/s.
   static constexpr float CanMass = 0.1f;
   static constexpr int BallsPerLevel = 3;
-  static constexpr int Coins4Ball = 10;  // the first bonus ball; every 10 more after it
+  static constexpr int CoinsForBall = 10;  // the first bonus ball; every 10 more after it
   static constexpr int TargetsPerBoss = 5;
-  static constexpr float Time4Reload = 1.0f;  // seconds of the scroll to the next target
+  static constexpr float ReloadSeconds = 1.0f;  // seconds of the scroll to the next target
   // The ball template is scaled so its half width (0.3) lifts it exactly off the ground at
   // its spot (bottom + 1.7), where the character's stand (bottom + 1.4) is the ground.
   static constexpr float BallScale = 2.5f;
@@ -104,36 +104,34 @@ void EnsureSortingLayers() {
 // One scenery plane: `tiles` copies of a 2000-unit picture side by side under a group that
 // follows the reference point. Each tile object stands at its picture's centre, so the row
 // wraps a tile only once it is wholly off the screen.
-ParalaxPlan* Plane(const char* name, const char* file, eng::Transform* parent, float factor,
-                   float base_y, float y_max_shift, float scale, int order) {
+ParallaxPlane* Plane(const char* name, const char* file, eng::Transform* parent, float factor,
+                     float base_y, float y_max_shift, float scale, int order) {
   auto* group = eng::GameObject::Create(name, parent);
   group->transform().SetLocalScale({scale, scale, 1});
-  auto* plan = group->AddComponent<ParalaxPlan>();
-  plan->secondPlanParalax = factor;
-  plan->y_max_shift = y_max_shift;
-  plan->Offset = {0, base_y};
-  plan->BackgroundGroup = group;
-  plan->Sprites = {Art(std::string("parallax/") + file)};
+  auto* plane = group->AddComponent<ParallaxPlane>();
+  plane->parallaxFactor = factor;
+  plane->y_max_shift = y_max_shift;
+  plane->Offset = {0, base_y};
+  plane->BackgroundGroup = group;
+  plane->Sprites = {Art(std::string("parallax/") + file)};
   constexpr int kTiles = 4;  // covers a 21:9 screen at the smallest scale used
   for (int i = 0; i < kTiles; ++i) {
     auto* tile = eng::GameObject::Create("tile", &group->transform());
     auto* picture = WorldSprite("picture", std::string("parallax/") + file, &tile->transform(),
                                 {-10, 0, 0}, "Background", order);
-    plan->BacksT.push_back(tile);
-    plan->BacksSR.push_back(picture);
+    plane->Tiles.push_back(tile);
+    plane->TileRenderers.push_back(picture);
   }
-  return plan;
+  return plane;
 }
 
 void BuildScenery(PlaygroundParts& p) {
   auto* scenery = eng::GameObject::Create("Scenery", &p.root->transform());
-  auto* background = scenery->AddComponent<ParalaxBackground>();
+  auto* background = scenery->AddComponent<ParallaxBackground>();
   // The rows start 4 units left of the view's centre, so the narrower far planes cover the
   // left edge too; the planes are not the background's children, which it moves itself.
   background->offset = {kRowStart, 0, 0};
   auto* planes = eng::GameObject::Create("Planes", &p.root->transform());
-  background->Cam = p.camera;
-  background->ActionCamT = p.camera->gameObject();
   const float g = p.ground_y;
   // Far planes lift by y_max_shift x (1 - factor): 0.6, 0.45 and 0.28 above their bases.
   auto* far = Plane("Far hills", "far_hills.svg", &planes->transform(), 0.15f, g, 0.7f, 0.6f, 0);
@@ -142,8 +140,12 @@ void BuildScenery(PlaygroundParts& p) {
   auto* trees = Plane("Trees", "trees.svg", &planes->transform(), 0.6f, g - 0.28f, 0.7f, 0.8f, 2);
   // The field moves by the full scroll (factor 1, Offset.x 0): it carries the targets.
   auto* field = Plane("Field", "field.svg", &planes->transform(), 1, g, 0, 1, 3);
-  for (auto& r : field->BacksSR) r->set_sortingLayerName("Default");
-  background->Paralaxers = {far, near, trees, field};
+  for (auto& r : field->TileRenderers) r->set_sortingLayerName("Default");
+  ParallaxBackground::Wiring planes_wiring;
+  planes_wiring.camera = p.camera;
+  planes_wiring.action_camera = p.camera->gameObject();
+  planes_wiring.moving_planes = {far, near, trees, field};
+  background->Bind(planes_wiring);
   p.field = field->gameObject();
 
   // The ground the ball and the cans land on stays in place under the scrolling field.
@@ -154,13 +156,12 @@ void BuildScenery(PlaygroundParts& p) {
   ground_box->set_size({400, 2});
   ground_box->set_material({.friction = 0.6f, .bounciness = 0.2f});
 
-  p.camera->gameObject()->AddComponent<CameraController>()->Paralax = background;
+  p.camera->gameObject()->AddComponent<CameraController>()->Bind({.parallax = background});
 }
 
 // The kicker stands on the ground at the left; the anchor is what the frame animation of the
 // character would move, kept as an invisible marker.
 void BuildCharacter(PlaygroundParts& p) {
-  PlayerController& pc = *p.player;
   auto* kicker = eng::GameObject::Create("Kicker", &p.root->transform());
   kicker->transform().SetPosition({p.left() + 1.5f, p.ground_y, 0});
   kicker->transform().SetLocalScale({T::CharacterScale, T::CharacterScale, 1});
@@ -169,8 +170,8 @@ void BuildCharacter(PlaygroundParts& p) {
   skel->set_sortingLayerName("Default");
   skel->sortingOrder = 20;
   skel->state().defaultMix = 0.1f;
-  pc.sklt = skel;
-  pc.PlayerTransform = eng::GameObject::Create("Player anchor", &p.root->transform());
+  p.player_wiring.skeleton = skel;
+  p.player_wiring.player_anchor = eng::GameObject::Create("Player anchor", &p.root->transform());
 
   WorldSprite("Ball spot", "target/ball_spot.svg", &p.root->transform(),
               {p.left() + 4.0f, p.ground_y + 0.01f, 0}, "Default", 10, 1.5f);
@@ -206,8 +207,8 @@ void BuildFlags(PlaygroundParts& p) {
   AddFlagFlutter(blue->gameObject(), FlagColour::Blue);
   red->gameObject()->SetActive(false);
   blue->gameObject()->SetActive(false);
-  p.player->RedFlag = red->gameObject();
-  p.player->BlueFlag = blue->gameObject();
+  p.player_wiring.red_flag = red->gameObject();
+  p.player_wiring.blue_flag = blue->gameObject();
 }
 
 void RegisterTemplates() {
@@ -242,13 +243,13 @@ void RegisterTemplates() {
     sprite->sortingOrder = 9;
     sprite->color = {1, 1, 1, 0.8f};
     shadow->transform().SetLocalScale({0.75f, 0.9f, 1});
-    shadow->AddComponent<ShadowScript>();
+    shadow->AddComponent<BallShadow>();
     return shadow;
   });
   eng::Templates::Register(kTargetTemplate, [](eng::Transform* parent) {
     auto* root = eng::GameObject::Create("Target", parent);
     root->transform().SetLocalScale({T::TargetScale, T::TargetScale, 1});
-    auto* gates = root->AddComponent<GatesScr>();
+    auto* gates = root->AddComponent<TargetController>();
     WorldSprite("Stick", "target/stick.svg", &root->transform(), {}, "Default", 4);
     auto* shadow = WorldSprite("Shadow", "target/shadow.svg", &root->transform(), {}, "Default", 3);
     shadow->transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -257,7 +258,7 @@ void RegisterTemplates() {
     board->gameObject()->set_tag("Board");
     auto* board_box = board->gameObject()->AddComponent<eng::BoxCollider2D>();
     board_box->set_size({0.5f, 0.06f});
-    // Standing on the board (GatesScr lays it out again for each target).
+    // Standing on the board (TargetController lays it out again for each target).
     auto* can = WorldSprite("Banka", "cans/can_0_soda.svg", &board->transform(),
                             {0, 0.75f * 0.12f * T::CanScale, 0}, "Default", 6, T::CanScale);
     can->gameObject()->set_tag("Banka");
@@ -267,17 +268,16 @@ void RegisterTemplates() {
     auto* can_box = can->gameObject()->AddComponent<eng::BoxCollider2D>();
     can_box->set_size({0.1f, 0.12f});
     can_box->set_material({.friction = 0.5f, .bounciness = 0.1f});
-    can->gameObject()->AddComponent<BankaScr>();
+    can->gameObject()->AddComponent<CanController>();
     auto* coin = WorldSprite("coin", "target/coin_0.svg", &root->transform(), {0, 2.4f, 0},
                              "Default", 6, 1.25f);
     AddCoinSpin(coin->gameObject());
     auto* coin_circle = coin->gameObject()->AddComponent<eng::CircleCollider2D>();
     coin_circle->set_radius(0.09f);
     coin_circle->set_isTrigger(true);
-    coin->gameObject()->AddComponent<CoinScr>();
-    gates->BankaColl = can_box;
-    gates->BoardColl = board_box;
-    gates->CoinColl = coin_circle;
+    coin->gameObject()->AddComponent<CoinController>();
+    gates->Bind(
+        {.can_collider = can_box, .board_collider = board_box, .coin_collider = coin_circle});
     return root;
   });
   eng::Templates::Register(kTrajectoryDotTemplate, [](eng::Transform* parent) {
@@ -300,11 +300,12 @@ std::vector<CanSprite> CanLooks() {
 
 void TunePlayer(PlaygroundParts& p) {
   PlayerController& pc = *p.player;
-  pc.BallTemplate = kBallTemplate;
-  pc.ShadowTemplate = kShadowTemplate;
-  pc.TargetTemplate = kTargetTemplate;
-  pc.trajectory_point_template = kTrajectoryDotTemplate;
-  pc.TargetParrent = p.field;
+  PlayerController::Wiring& w = p.player_wiring;
+  w.ball_template = kBallTemplate;
+  w.shadow_template = kShadowTemplate;
+  w.target_template = kTargetTemplate;
+  w.trajectory_dot_template = kTrajectoryDotTemplate;
+  w.field = p.field;
   pc.MaxDistance = T::MaxDistance;
   pc.power = T::power;
   pc.PlayerForce = T::PlayerForce;
@@ -312,27 +313,26 @@ void TunePlayer(PlaygroundParts& p) {
   pc.MaxWindForce = T::MaxWindForce;
   pc.BallsPerLevel = T::BallsPerLevel;
   pc.TargetsPerBoss = T::TargetsPerBoss;
-  pc.Time4Reload = T::Time4Reload;
-  pc.CanSprites = CanLooks();
-  pc.ClearHitTexts = {"streak_great", "streak_awesome", "streak_on_fire", "fire_ball"};
-  pc.BallHit = Sounds({"kick1", "kick2", "kick3"});
-  pc.CanHit = Sounds({"can_hit1", "can_hit2"});
-  pc.CoinsSound = Sounds({"coin1", "coin2"});
-  pc.PopavSndTrue = Sounds({"cheer_hit"});
-  pc.PopavSndFalse = Sounds({"miss1", "miss2"});
-  pc.Footsteps = Sound("footsteps");
+  pc.ReloadSeconds = T::ReloadSeconds;
+  w.can_looks = CanLooks();
+  w.streak_texts = {"streak_great", "streak_awesome", "streak_on_fire", "fire_ball"};
+  w.kick_sounds = Sounds({"kick1", "kick2", "kick3"});
+  w.can_hit_sounds = Sounds({"can_hit1", "can_hit2"});
+  w.coin_sounds = Sounds({"coin1", "coin2"});
+  w.hit_cheer_sounds = Sounds({"cheer_hit"});
+  w.miss_sounds = Sounds({"miss1", "miss2"});
+  w.footsteps = Sound("footsteps");
   // The can's own source: a can-hit sound waits while it plays.
   auto* can_voice = eng::GameObject::Create("Can voice", &p.root->transform());
   auto* source = can_voice->AddComponent<eng::AudioSource>();
   source->set_clip(Sound("can_hit1"));
-  pc.BankaSource = source;
+  w.can_source = source;
 
-  auto* dots = eng::GameObject::Create("Trajectory", &p.root->transform());
-  pc.trajectory_group = dots;
+  w.trajectory_group = eng::GameObject::Create("Trajectory", &p.root->transform());
 
   // The explosion of a fire ball on a board.
   auto* boom = eng::GameObject::Create("Boom", &p.field->transform());
-  pc.Boom = AddExplosion(boom);
+  w.boom = AddExplosion(boom);
 
   // Corner markers, flashed when an aim leaves the screen.
   struct Corner {
@@ -346,7 +346,7 @@ void TunePlayer(PlaygroundParts& p) {
   for (const Corner& c : corners) {
     auto* r = WorldSprite("Corner", c.file, &p.root->transform(), {c.x, c.y, 0}, "UI", 0, 2);
     r->color.a = 0;
-    pc.Conors.push_back(r);
+    w.corners.push_back(r);
   }
 }
 
@@ -356,15 +356,15 @@ void TunePlayer(PlaygroundParts& p) {
 void BuildRingsAndWalls(PlaygroundParts& p) {
   struct Ring {
     const char* colour;
-    BonusRingScrpt::Type type;
+    BonusRing::Type type;
     int screen;
     float x, height;
   };
-  const Ring rings[] = {{"gold", BonusRingScrpt::Type::Gold, 1, -2.0f, 4.2f},
-                        {"green", BonusRingScrpt::Type::Green, 3, -1.0f, 4.8f},
-                        {"blue", BonusRingScrpt::Type::Blue, 4, -2.5f, 3.8f},
-                        {"gold", BonusRingScrpt::Type::Gold, 6, -1.5f, 4.5f},
-                        {"red", BonusRingScrpt::Type::Fire, 8, -2.0f, 4.0f}};
+  const Ring rings[] = {{"gold", BonusRing::Type::Gold, 1, -2.0f, 4.2f},
+                        {"green", BonusRing::Type::Green, 3, -1.0f, 4.8f},
+                        {"blue", BonusRing::Type::Blue, 4, -2.5f, 3.8f},
+                        {"gold", BonusRing::Type::Gold, 6, -1.5f, 4.5f},
+                        {"red", BonusRing::Type::Fire, 8, -2.0f, 4.0f}};
   for (const Ring& r : rings) {
     const float x = r.x + 2 * p.half_width * float(r.screen) - kRowStart;  // in the field's row
     auto* ring = eng::GameObject::Create("Bonus ring", &p.field->transform());
@@ -376,7 +376,7 @@ void BuildRingsAndWalls(PlaygroundParts& p) {
     auto* zone = ring->AddComponent<eng::BoxCollider2D>();
     zone->set_size({0.2f, 0.7f});
     zone->set_isTrigger(true);
-    ring->AddComponent<BonusRingScrpt>()->type = r.type;
+    ring->AddComponent<BonusRing>()->type = r.type;
   }
   for (float x : {p.left() - 0.5f, p.right() + 0.5f}) {
     auto* wall = eng::GameObject::Create("Wall", &p.root->transform());
@@ -385,7 +385,7 @@ void BuildRingsAndWalls(PlaygroundParts& p) {
     auto* box = wall->AddComponent<eng::BoxCollider2D>();
     box->set_size({1, 4 * p.half_height});
     box->set_isTrigger(true);
-    wall->AddComponent<WallScrpt>();
+    wall->AddComponent<WallMarker>();
   }
 }
 
@@ -431,13 +431,13 @@ void BuildPlaygroundLayout(eng::GameObject& root, eng::Camera* main_camera) {
   auto* logic = eng::GameObject::Create("Playground", &root.transform());
   p.playground = logic->AddComponent<PlaygroundController>();
   p.playground->self = &root;
-  p.playground->Coins4Ball = T::Coins4Ball;
-  p.playground->Coins4BallDefault = T::Coins4Ball;
-  p.playground->MusicFon = Sound("playground");
-  p.playground->CoinShower = Sound("coin_shower");
-  p.playground->WinSound = Sounds({"win1", "win2"});
-  p.playground->Whistle = Sounds({"whistle1", "whistle2"});
-  p.playground->WinScreenAudio = Sound("win_sting");
+  p.playground->CoinsForBall = T::CoinsForBall;
+  p.playground->CoinsForBallStep = T::CoinsForBall;
+  p.playground_wiring.background_music = Sound("playground");
+  p.playground_wiring.coin_shower = Sound("coin_shower");
+  p.playground_wiring.win_sounds = Sounds({"win1", "win2"});
+  p.playground_wiring.whistles = Sounds({"whistle1", "whistle2"});
+  p.playground_wiring.win_screen_sound = Sound("win_sting");
   p.player = logic->AddComponent<PlayerController>();
 
   BuildSky(p);
@@ -450,6 +450,8 @@ void BuildPlaygroundLayout(eng::GameObject& root, eng::Camera* main_camera) {
   BuildRingsAndWalls(p);
   BuildHud(p);
   BuildPanels(p);
+  p.player->Bind(p.player_wiring);
+  p.playground->Bind(p.playground_wiring);
 }
 
 }  // namespace app

@@ -5,9 +5,6 @@
 
 #include "app/effects.h"
 #include "app/game_scene.h"
-#include "playground_parts.h"
-#include "playground_rate_me_button.h"
-#include "ui_build.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
@@ -17,10 +14,13 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/animations_text.h"
+#include "game/gameplay/count_up_text.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "game/gameplay/win_screen_panel.h"
+#include "playground_parts.h"
+#include "playground_rate_me_button.h"
+#include "ui_build.h"
 
 namespace app::playground {
 namespace {
@@ -72,9 +72,10 @@ eng::Text* PanelText(const char* name, eng::Transform* canvas, eng::Vec2 at, eng
 // and sound buttons slide out beside it. Its buttons are world buttons riding the canvas.
 void BuildPauseStrip(PlaygroundParts& p) {
   PlaygroundController& pg = *p.playground;
+  PlaygroundController::Wiring& w = p.playground_wiring;
   eng::RectTransform* canvas = ui::CameraCanvas("Pause canvas", &p.root->transform(), GuiCamera(p));
   auto* strip = ui::Place("Pause buttons", &canvas->transform(), {0, 1}, {-476, -20}, {640, 160});
-  pg.PauseBuffer = strip;
+  w.pause_panel = strip;
   pg.pause_closed = {-476, -20};
   pg.pause_opened = {20, -20};
   // The buttons keep their world size under the canvas's scale.
@@ -93,23 +94,23 @@ void BuildPauseStrip(PlaygroundParts& p) {
   place(ui::WorldButton("Pause", &strip->transform(), B::Pause, "pause", {}, kUiLayer, "UI", 30),
         560);
 
-  pg.PauseFade = Dimmer("Pause dimmer", p, 10)->gameObject();
+  w.pause_dimmer = Dimmer("Pause dimmer", p, 10)->gameObject();
   auto* caption =
       ui::WorldSprite("Pause caption", &p.root->transform(), "art/ui/buttons/button_pause_up.svg",
                       {0, 0.4f, 0}, "UI", 11, 2.4f * ui::kUiArtScale);
   caption->gameObject()->set_layer(kUiLayer);
   caption->material = eng::Material::Create("Pause caption", {1, 1, 1, 0});
-  pg.pause_text = caption;
+  w.pause_caption = caption;
 }
 
 void BuildWinScreen(PlaygroundParts& p) {
-  PlaygroundController& pg = *p.playground;
-  pg.FadeWinScreen = Dimmer("Win dimmer", p, 40);
+  PlaygroundController::Wiring& w = p.playground_wiring;
+  w.win_dimmer = Dimmer("Win dimmer", p, 40);
 
   auto* win = eng::GameObject::Create("Win screen", &p.root->transform());
   win->transform().SetPosition({0, kWinScreenHiddenY, 0});
   win->AddComponent<WinScreenPanel>();
-  pg.WinScreen = win;
+  w.win_screen = win;
   constexpr float kPanel = 0.78f;  // of the art's canvas size
   auto* panel = ui::WorldSprite("Panel", &win->transform(), "art/ui/panels/panel_win.svg",
                                 {0, 0.3f, 0}, "UI", 41, kPanel * ui::kUiArtScale);
@@ -128,10 +129,10 @@ void BuildWinScreen(PlaygroundParts& p) {
             cream, true);
   eng::Text* coins = PanelText("Win coins", &canvas->transform(), {190, 32 - row}, {260, 100}, "0",
                                80, gold, false);
-  pg.WinScoreTxt = score;
-  pg.WinCoinsTxt = coins;
-  pg.WinScoreAnimaionText = score->gameObject()->AddComponent<AnimationsText>();
-  pg.WinCoinsAnimaionText = coins->gameObject()->AddComponent<AnimationsText>();
+  w.win_score_text = score;
+  w.win_coins_text = coins;
+  w.win_score_counter = score->gameObject()->AddComponent<CountUpText>();
+  w.win_coins_counter = coins->gameObject()->AddComponent<CountUpText>();
 
   ui::WorldButton("Restart", &win->transform(), B::Restart, "restart", {-1.2f, -2.9f, 0}, kUiLayer,
                   "UI", 45);
@@ -152,18 +153,18 @@ void BuildRateMe(PlaygroundParts& p) {
   look->gameObject()->AddComponent<RateMeCloseButton>();
   eng::Destroy(look);
   rate->SetActive(false);
-  p.playground->RateMe = rate;
+  p.playground_wiring.rate_me = rate;
 }
 
 void BuildRain(PlaygroundParts& p) {
   const eng::Vec2 area{2 * p.half_width, 2 * p.half_height};
   auto* coins = eng::GameObject::Create("Coin rain", &p.root->transform());
   coins->transform().SetPosition({0, p.top(), 0});
-  p.playground->CoinsRain = AddCoinRain(coins, area);
+  p.playground_wiring.coins_rain = AddCoinRain(coins, area);
   coins->SetActive(false);
   auto* balls = eng::GameObject::Create("Ball rain", &p.root->transform());
   balls->transform().SetPosition({0, p.top(), 0});
-  p.playground->BallsRain = AddBallRain(balls, area);
+  p.playground_wiring.balls_rain = AddBallRain(balls, area);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/playground_controller.h"
 
 namespace eng {
 class Camera;
@@ -13,9 +15,6 @@ class Sprite;
 class SpriteRenderer;
 class Transform;
 }  // namespace eng
-
-class PlayerController;
-class PlaygroundController;
 
 namespace app::playground {
 
@@ -32,6 +31,9 @@ struct PlaygroundParts {
   float ground_y = 0;
   PlayerController* player = nullptr;
   PlaygroundController* playground = nullptr;
+  // What each piece finds for the two controllers; they are bound once everything is built.
+  PlayerController::Wiring player_wiring;
+  PlaygroundController::Wiring playground_wiring;
   eng::GameObject* field = nullptr;  // the field plane's group: everything that scrolls
 };
 

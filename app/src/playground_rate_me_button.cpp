@@ -8,16 +8,16 @@ namespace app {
 
 bool RateMeCloseButton::OnTouchDown(eng::Vec2) {
   focus = true;
-  if (InputManager::Instance) InputManager::Instance->SetFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->SetFocus(this);
   return true;
 }
 
 bool RateMeCloseButton::OnTouchUp(eng::Vec2 point) {
   if (!focus) return true;
   focus = false;
-  if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
-  if (ButtonController::ContainsPoint(*this, point) && PlaygroundController::Instance)
-    PlaygroundController::Instance->HideRateme();
+  if (InputManager::Instance()) InputManager::Instance()->RemoveFocus(this);
+  if (ButtonController::ContainsPoint(*this, point) && PlaygroundController::Instance())
+    PlaygroundController::Instance()->HideRateMe();
   return true;
 }
 

@@ -14,8 +14,8 @@
 #include "engine/render/particle_system_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/world/cloud_levitate_scr.h"
-#include "game/world/clouds_controler.h"
+#include "game/world/cloud_bobbing.h"
+#include "game/world/clouds_controller.h"
 #include "game/world/location_manager.h"
 #include "game/world/sky_follow_camera.h"
 #include "game/world/thunder_controller.h"
@@ -82,7 +82,7 @@ void RegisterCloudTemplates(const std::string& layer) {
       float s = SkyTuning::kCloudLookScale;
       shape->transform().SetLocalScale({s, s, 1});
       SpriteOn(shape, "sky/cloud_" + std::to_string(look) + ".svg", layer, kCloudOrder);
-      shape->AddComponent<CloudLevitateScr>();
+      shape->AddComponent<CloudBobbing>();
       return cloud;
     });
 }
@@ -134,6 +134,7 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
   // cover that flashes over everything (the lights can only darken).
   auto* thunder_go = Child(in_view->transform(), "Thunder");
   auto* thunder = thunder_go->AddComponent<ThunderController>();
+  ThunderController::Wiring lightning;
   AddThunderTimer(thunder_go, SkyTuning::kSecondsBetweenStrikeChances);
   auto* bolts = Child(thunder_go->transform(), "Bolts",
                       {0, half_height - SkyTuning::kBoltsBelowScreenTop, 0});
@@ -142,15 +143,16 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
     bolt_go->transform().SetLocalScale({SkyTuning::kBoltScale, SkyTuning::kBoltScale, 1});
     auto* bolt = AddLightningBolt(bolt_go);
     OnLayer(bolt, settings.sky_layer, kBoltOrder);
-    thunder->Thunderbolts.push_back(bolt);
+    lightning.bolts.push_back(bolt);
   }
   auto* flash_go = Child(in_view->transform(), "Flash", top_left);
   auto* flash = SpriteOn(flash_go, "sky/sky_tile.svg", settings.effects_layer, kFlashOrder);
   flash_go->transform().SetLocalScale({view.x + 2, view.y + 1, 1});
   flash->color = {1, 1, 1, 0};
-  thunder->GeneralLight = general;
-  thunder->FlashCover = flash;
-  thunder->Cam = cam;
+  lightning.general_light = general;
+  lightning.flash_cover = flash;
+  lightning.camera = cam;
+  thunder->Bind(lightning);
 
   // The weather effects, each filling the view.
   auto* effects = Child(in_view->transform(), "Weather Effects");
@@ -180,31 +182,33 @@ WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettin
   // The clouds drift in the world, past the camera.
   RegisterCloudTemplates(settings.clouds_layer);
   auto* clouds_go = Child(sky->transform(), "Clouds");
-  auto* clouds = clouds_go->AddComponent<CloudsControler>();
+  auto* clouds = clouds_go->AddComponent<CloudsController>();
+  CloudsController::Wiring drift;
   for (int look = 0; look < SkyTuning::kCloudLooks; ++look)
-    clouds->CloudTemplates.push_back(CloudTemplateName(look));
+    drift.templates.push_back(CloudTemplateName(look));
+  drift.camera = cam;
+  drift.action_camera = cam ? cam->gameObject() : nullptr;
+  drift.parent = clouds_go;
+  drift.general_light = general;
+  clouds->Bind(drift);
   clouds->position_range = SkyTuning::kCloudHeights;
-  clouds->Cam = cam;
-  clouds->ActionCamera = cam ? cam->gameObject() : nullptr;
-  clouds->ParentObj = clouds_go;
-  clouds->GeneralLight = general;
 
   auto* weather = sky->AddComponent<WeatherController>();
-  weather->CloudsCtr = clouds;
-  weather->Sky = sky_sprite;
-  weather->ThunderCtr = thunder;
-  weather->Particles = holder;
-  weather->Sun_obj = sun;
-  weather->Moon_obj = moon;
-  weather->Stars_particle = stars;
-  weather->GeneralLight = general;
-  weather->ForegroundLight = foreground;
-  weather->Cam = cam;
+  weather->Bind({.clouds = clouds,
+                 .sky = sky_sprite,
+                 .thunder = thunder,
+                 .particles = holder,
+                 .sun = sun,
+                 .moon = moon,
+                 .stars = stars,
+                 .general_light = general,
+                 .foreground_light = foreground,
+                 .camera = cam});
   weather->max_height = half_height - settings.horizon_y - SkyTuning::kArcTopBelowScreenTop;
   weather->DemoTimelapse = settings.demo_timelapse;
-  weather->Timelapse_speed = SkyTuning::kDemoHoursPerFrame;
+  weather->TimelapseSpeed = SkyTuning::kDemoHoursPerFrame;
   weather->WeatherChangePeriod = SkyTuning::kDemoWeatherEveryHours;
-  weather->Transition_time = SkyTuning::kDemoBlendSeconds;
+  weather->TransitionTime = SkyTuning::kDemoBlendSeconds;
 
   if (settings.add_location_manager) sky->AddComponent<LocationManager>();
   follow->Follow();

@@ -36,7 +36,7 @@ struct SkyLayoutSettings {
   bool add_location_manager = false;
 };
 
-// Builds the sky under `parent` and returns its controller (also WeatherController::Instance).
+// Builds the sky under `parent` and returns its controller (also WeatherController::Instance()).
 WeatherController* BuildSkyLayout(eng::GameObject& parent, const SkyLayoutSettings& settings);
 
 }  // namespace app

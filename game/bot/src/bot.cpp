@@ -3,31 +3,33 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
 #include <string>
 
+#include "aim.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
-#include "aim.h"
-#include "resident_memory.h"
-#include "round_limit.h"
-#include "game/gameplay/gates_scr.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/shell_dump.h"
+#include "resident_memory.h"
+#include "round_limit.h"
 
 namespace bot {
 namespace {
@@ -102,19 +104,19 @@ bool FindNamed(Point* out, const char* name) {
 
 // Where a moving target's can will be `frames` frames from now: the target's own motion,
 // stepped as it steps it.
-eng::Vec2 PredictCan(const GatesScr& target, eng::Vec2 can, int frames) {
-  if (!target.MoovingTarget || !target.Board) return can;
+eng::Vec2 PredictCan(const TargetController& target, eng::Vec2 can, int frames) {
+  if (!target.MovingTarget || !target.Board) return can;
   const float dt = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : 0.02f;
   const float f = std::min(dt, 1.f);
   float scale = target.CurrentScale;
-  int sign = target.Znak;
+  int sign = target.ScaleDirection;
   const float board_now = target.Board->transform().localPosition().y;
   float board = board_now;
   for (int i = 0; i < frames; ++i) {
-    scale += target.MoovingSpeed * dt * float(sign);
+    scale += target.MovingSpeed * dt * float(sign);
     board += (target.BoardY(scale) - board) * f;
-    if (scale < target.BottomPos) sign = 1;
-    if (scale > target.TopPos) sign = -1;
+    if (scale < target.BottomScale) sign = 1;
+    if (scale > target.TopScale) sign = -1;
   }
   eng::Transform* parent = target.Board->transform().parent();
   eng::Vec3 shift{0, board - board_now, 0};
@@ -143,14 +145,14 @@ class Bot final : public eng::EngineSystem {
  private:
   // Shot bookkeeping and finished rounds.
   void Observe() {
-    if (PlaygroundController::count != stats.rounds) {
-      stats.rounds = PlaygroundController::count;
+    if (PlaygroundController::RoundsFinished() != stats.rounds) {
+      stats.rounds = PlaygroundController::RoundsFinished();
       eng::log::Info("bot: round " + std::to_string(stats.rounds) + " finished, " +
                      std::to_string(stats.hits) + " hits of " + std::to_string(stats.shots) +
                      " shots, resident memory " + std::to_string(ResidentKilobytes()) + " kB");
     }
-    auto* pc = PlayerController::Instance;
-    auto* pg = PlaygroundController::Instance;
+    auto* pc = PlayerController::Instance();
+    auto* pg = PlaygroundController::Instance();
     if (shot_ == ShotState::Idle) return;
     if (!pc || !pg || !InPlayground()) {
       shot_ = ShotState::Idle;
@@ -166,7 +168,7 @@ class Bot final : public eng::EngineSystem {
       }
       return;
     }
-    hit_ = hit_ || pc->HittedBanka;
+    hit_ = hit_ || pc->CanHit;
     if (pc->Initialized || pg->WinScreenShown() || pg->RateMeShown()) {
       if (hit_) ++stats.hits;
       shot_ = ShotState::Idle;
@@ -174,25 +176,25 @@ class Bot final : public eng::EngineSystem {
   }
 
   static bool InPlayground() {
-    auto* gm = GameManager::Instance;
-    return gm && gm->gSceneName == Scenes::Playground;
+    auto* gm = GameManager::Instance();
+    return gm && gm->currentLayout == Scenes::Playground;
   }
 
   Situation Look() const {
-    auto* gm = GameManager::Instance;
-    if (!gm || gm->gLoading) return Situation::Busy;
-    if (gm->gSceneName == Scenes::Menu)
-      return MenuController::Instance && MenuController::Instance->IsExitScreenShown()
+    auto* gm = GameManager::Instance();
+    if (!gm || gm->loading) return Situation::Busy;
+    if (gm->currentLayout == Scenes::Menu)
+      return MenuController::Instance() && MenuController::Instance()->IsExitScreenShown()
                  ? Situation::Busy
                  : Situation::Menu;
-    if (gm->gSceneName != Scenes::Playground) return Situation::Busy;
-    auto* pg = PlaygroundController::Instance;
-    auto* pc = PlayerController::Instance;
-    if (!pg || !pc || gm->gPaused || pg->PausePressed) return Situation::Busy;
+    if (gm->currentLayout != Scenes::Playground) return Situation::Busy;
+    auto* pg = PlaygroundController::Instance();
+    auto* pc = PlayerController::Instance();
+    if (!pg || !pc || gm->paused || pg->PausePressed) return Situation::Busy;
     if (pg->RateMeShown()) return Situation::RateMe;
     if (pg->WinScreenShown()) return Situation::WinScreen;
     if (shot_ == ShotState::Idle && pc->Initialized && !pc->Touched && !pc->EnableKick &&
-        !pc->Hitted && pc->CurrentBallRB && pc->CurrentTargetScr)
+        !pc->Kicked && pc->CurrentBallBody && pc->CurrentTargetController)
       return Situation::Shot;
     return Situation::Busy;
   }
@@ -258,10 +260,10 @@ class Bot final : public eng::EngineSystem {
 
   // The drag for this shot, from the ball's spot to where the can will be.
   eng::Vec2 AimDrag(const PlayerController& pc) {
-    const GatesScr& target = *pc.CurrentTargetScr;
-    eng::Vec2 can = target.BankaColl ? target.BankaColl->bounds().center()
-                    : target.Banka   ? target.Banka->transform().position().xy()
-                                     : pc.GetCurrentTargetPos().xy();
+    const TargetController& target = *pc.CurrentTargetController;
+    eng::Vec2 can = target.CanCollider ? target.CanCollider->bounds().center()
+                    : target.Can       ? target.Can->transform().position().xy()
+                                       : pc.GetCurrentTargetPos().xy();
     const float step = eng::Time::fixedDeltaTime();
     const float frame = eng::Time::deltaTime() > 0 ? eng::Time::deltaTime() : step;
     AimInput in;
@@ -270,14 +272,14 @@ class Bot final : public eng::EngineSystem {
     in.wind = pc.WindForce;
     // The delayed call that lets the wind on runs in the frame after its time is up.
     in.wind_delay_steps = int(std::lround(kKickDelay / step)) + 1;
-    in.mass = pc.CurrentBallRB->mass();
+    in.mass = pc.CurrentBallBody->mass();
     in.power = pc.power;
     in.max_drag = pc.MaxDistance;
     in.step = step;
-    in.gravity = eng::Physics2D::gravity().y * pc.CurrentBallRB->gravityScale();
+    in.gravity = eng::Physics2D::gravity().y * pc.CurrentBallBody->gravityScale();
     Aim aim = AimAt(in);
     // A moving can: aim where it will be at the kick plus the flight, twice to settle.
-    for (int i = 0; i < 2 && target.MoovingTarget; ++i) {
+    for (int i = 0; i < 2 && target.MovingTarget; ++i) {
       const int frames = kDragMoves + 2 + int(std::lround((kRunUp + aim.steps * step) / frame));
       in.to = PredictCan(target, can, frames) + eng::Vec2{0, kAimAbove};
       aim = AimAt(in);
@@ -288,7 +290,7 @@ class Bot final : public eng::EngineSystem {
   }
 
   void Shoot() {
-    auto* pc = PlayerController::Instance;
+    auto* pc = PlayerController::Instance();
     if (!pc) return;
     if (!kick_found_) {
       if (!FindButton(&kick_, "Kick")) return;
@@ -329,16 +331,19 @@ class Bot final : public eng::EngineSystem {
   bool kick_found_ = false;
 };
 
-Bot* g_bot = nullptr;
-BotStats g_no_stats;
+// The bot of this engine run, if it plays.
+struct State {
+  std::unique_ptr<Bot> bot;
+  BotStats no_stats;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
 
 }  // namespace
 
 void StartBot(const BotOptions& options) {
-  if (options.enabled) {
-    static Bot bot(options);
-    g_bot = &bot;
-    eng::Engine::AddSystem(&bot);
+  if (options.enabled && !S().bot) {
+    S().bot = std::make_unique<Bot>(options);
+    eng::Engine::AddSystem(S().bot.get());
     const double error = options.error;
     eng::Engine::AddDumpSection("bot", [error] {
       const BotStats& s = Stats();
@@ -349,6 +354,6 @@ void StartBot(const BotOptions& options) {
   if (options.rounds > 0) LimitRounds(options.rounds);
 }
 
-const BotStats& Stats() { return g_bot ? g_bot->stats : g_no_stats; }
+const BotStats& Stats() { return S().bot ? S().bot->stats : S().no_stats; }
 
 }  // namespace bot

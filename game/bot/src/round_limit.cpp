@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "game/gameplay/playground_controller.h"
 
 namespace bot {
@@ -11,14 +12,14 @@ class RoundLimit final : public eng::EngineSystem {
  public:
   int rounds = 0;
   void FrameEnd() override {
-    if (PlaygroundController::count >= rounds) eng::Application::Quit();
+    if (PlaygroundController::RoundsFinished() >= rounds) eng::Application::Quit();
   }
 };
 
 }  // namespace
 
 void LimitRounds(int n) {
-  static RoundLimit limit;
+  RoundLimit& limit = eng::ProcessState::Get<RoundLimit>();
   limit.rounds = n;
   eng::Engine::RemoveSystem(&limit);
   eng::Engine::AddSystem(&limit);

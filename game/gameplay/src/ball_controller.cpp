@@ -32,18 +32,18 @@ void BallController::Initialize() {
   eng::Transform* fire = transform().Find("Fire");
   Fire = fire ? fire->gameObject() : nullptr;
   BallFire = Fire ? Fire->GetComponent<eng::ParticleSystem>() : nullptr;
-  BallRB = GetComponent<eng::Rigidbody2D>();
-  BallSR = GetComponent<eng::SpriteRenderer>();
-  auto* pc = PlayerController::Instance;
+  BallBody = GetComponent<eng::Rigidbody2D>();
+  BallSprite = GetComponent<eng::SpriteRenderer>();
+  auto* pc = PlayerController::Instance();
   if (pc) {
-    pc->CurrentBallRB = BallRB;
+    pc->CurrentBallBody = BallBody;
     CurrentTargetPos = pc->CurrentTarget;
     transform().SetPosition(pc->BallPosition);
   }
-  if (BallRB) {
-    BallRB->set_velocity({0, 0});
-    BallRB->set_angularVelocity(0);
-    BallRB->set_isKinematic(true);
+  if (BallBody) {
+    BallBody->set_velocity({0, 0});
+    BallBody->set_angularVelocity(0);
+    BallBody->set_isKinematic(true);
   }
   ShowFireOn(*this, 2);
   if (BallFire) BallFire->Stop();
@@ -53,8 +53,8 @@ void BallController::Initialize() {
 
 void BallController::SetImage() {
   const int i = eng::Prefs::GetInt("Ball_Selected_Id", 0);
-  if (BallSR && i >= 0 && i < int(balls.size()) && balls[size_t(i)])
-    BallSR->sprite = balls[size_t(i)];
+  if (BallSprite && i >= 0 && i < int(balls.size()) && balls[size_t(i)])
+    BallSprite->sprite = balls[size_t(i)];
 }
 
 void BallController::LightFire() {
@@ -67,16 +67,16 @@ void BallController::OnCollisionEnter2D(const eng::Collision2D& collision) {
   eng::GameObject* other = collision.gameObject;
   if (!other || Collided) return;
   if (other->CompareTag("Banka")) Collided = true;
-  if (other->CompareTag("Board") && !CollidedWithObstcl) {
-    CollidedWithObstcl = true;
-    if (PlayerController::Instance && PlayerController::Instance->FireBall) EndRound(0);
+  if (other->CompareTag("Board") && !CollidedWithBoard) {
+    CollidedWithBoard = true;
+    if (PlayerController::Instance() && PlayerController::Instance()->FireBall) EndRound(0);
   }
 }
 
 void BallController::Update() {
-  auto* pc = PlayerController::Instance;
-  auto* pg = PlaygroundController::Instance;
-  if (!pc || (pg && pg->PausePressed) || pc->Reloading || !pc->Hitted || removing_) return;
+  auto* pc = PlayerController::Instance();
+  auto* pg = PlaygroundController::Instance();
+  if (!pc || (pg && pg->PausePressed) || pc->Reloading || !pc->Kicked || removing_) return;
   const eng::Vec3 pos = transform().position();
   // The target's local x is measured in the field's space, so the ball's is too: the two
   // agree however far the field has scrolled.
@@ -84,8 +84,8 @@ void BallController::Update() {
     ChangeLayer = true;
     gameObject()->set_layer(0);
   }
-  if (BallRB) {
-    const eng::Vec2 v = BallRB->velocity();
+  if (BallBody) {
+    const eng::Vec2 v = BallBody->velocity();
     if (v.y < 1 && v.x < 1)
       velocityTimer += eng::Time::deltaTime();
     else
@@ -106,49 +106,49 @@ void BallController::Update() {
 }
 
 void BallController::EndRound(float time) {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (!pc || pc->Reloading || removing_) return;
   pc->Reloading = true;
   velocityTimer = 0;
   RemoveBall(time);
 }
 
-void BallController::RemoveBall(float time2move) {
+void BallController::RemoveBall(float fade_seconds) {
   removing_ = true;
   if (BallFire) BallFire->Stop();
   if (Fire) Fire->SetActive(false);
-  if (!Collided && !PickedCoin && PlayerController::Instance &&
-      !PlayerController::Instance->PopavSndFalse.empty())
-    Tesk::Audio::AudioControllerBase::PlayRandom(PlayerController::Instance->PopavSndFalse)
+  if (!Collided && !PickedCoin && PlayerController::Instance() &&
+      !PlayerController::Instance()->MissSounds.empty())
+    Tesk::Audio::AudioControllerBase::PlayRandom(PlayerController::Instance()->MissSounds)
         .Group(0)
         .Volume(1)
         .Start();
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (pc) {
     if (pc->CurrentBall == gameObject()) pc->CurrentBall.reset();
     DestroyWithTweens(pc->ShadowBall);
-    if (pc->FireBall && CollidedWithObstcl) {
+    if (pc->FireBall && CollidedWithBoard) {
       const eng::Vec3 at = transform().position();
       eng::Handle<eng::GameObject> self(gameObject());
-      eng::Tweens::DelayedCall(time2move, [at, self] {
-        if (PlayerController::Instance)
-          PlayerController::Instance->MakeBoom(self ? self->transform().position() : at);
+      eng::Tweens::DelayedCall(fade_seconds, [at, self] {
+        if (PlayerController::Instance())
+          PlayerController::Instance()->MakeBoom(self ? self->transform().position() : at);
       }).SetTarget(pc);
     }
   }
-  if (BallSR)
-    eng::Tweens::Fade(*BallSR, 0, time2move).OnComplete([this] { FadeEnded(); });
+  if (BallSprite)
+    eng::Tweens::Fade(*BallSprite, 0, fade_seconds).OnComplete([this] { FadeEnded(); });
   else
     eng::Tweens::DelayedCall(
-        time2move, [this] { FadeEnded(); }, false)
+        fade_seconds, [this] { FadeEnded(); }, false)
         .SetTarget(this);
 }
 
 void BallController::FadeEnded() {
   eng::Handle<eng::GameObject> self(gameObject());
-  if (auto* pc = PlayerController::Instance) {
-    if (pc->HittedBanka) {
-      if (CollidedWithObstcl) {
+  if (auto* pc = PlayerController::Instance()) {
+    if (pc->CanHit) {
+      if (CollidedWithBoard) {
         pc->FireBall = false;
         pc->ClearHit = 0;
       } else {
@@ -156,13 +156,13 @@ void BallController::FadeEnded() {
       }
       pc->ReloadNewTarget();
     } else {
-      pc->ReloadNewShoot(true);
+      pc->ReloadNewShot(true);
     }
   }
   DestroyWithTweens(self);
 }
 
 void BallController::OnDestroy() {
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   if (pc && pc->CurrentBall == gameObject()) pc->CurrentBall.reset();
 }

@@ -5,20 +5,20 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "game/shell/get_screen.h"
-#include "game/world/paralax_background.h"
+#include "game/shell/wiring_check.h"
+#include "game/world/parallax_background.h"
 
-CameraController::CameraController() { Instance = this; }
-
-CameraController::~CameraController() {
-  if (Instance == this) Instance = nullptr;
+void CameraController::Bind(const Wiring& w) {
+  Parallax = w.parallax;
+  WiringCheck("CameraController").Require(w.parallax, "parallax").Report();
 }
 
 void CameraController::Init() {
   Cam = GetComponent<eng::Camera>();
-  Vidstup = VidstupMax;
+  Margin = MaxMargin;
   CamSize = Cam ? Cam->orthographicSize : 0;
   CameraFollow = false;
-  SizX = 3600;
+  SizeX = 3600;
   Diff = 0;
   LeftCamEdge = Cam ? -100 * Cam->orthographicSize * Cam->aspect() : 0;
   eng::Tweens::Kill(this);
@@ -26,7 +26,7 @@ void CameraController::Init() {
     Initialized = true;
     EnableZoom = true;
   }).SetTarget(this);
-  if (Paralax) Paralax->Init();
+  if (Parallax) Parallax->Init();
 }
 
 void CameraController::Release() {
@@ -35,14 +35,14 @@ void CameraController::Release() {
 }
 
 void CameraController::FixedUpdate() {
-  if (Paralax) Paralax->Process();
+  if (Parallax) Parallax->Process();
 }
 
-void CameraController::MoveParalax() {
-  if (Paralax) Paralax->MovePlans();
+void CameraController::MoveParallax() {
+  if (Parallax) Parallax->MovePlanes();
 }
 
-void CameraController::SetFollowTarget(eng::GameObject* obj) { FollowTargetOBJ = obj; }
+void CameraController::SetFollowTarget(eng::GameObject* obj) { FollowTarget = obj; }
 
 eng::Vec3 CameraController::GetPosition() {
   const float size = Cam ? Cam->orthographicSize : 0;

@@ -9,17 +9,11 @@
 #include "framework/core/next_frame_call.h"
 #include "game/gameplay/player_controller.h"
 
-KickHint::KickHint() { Instance = this; }
-
-KickHint::~KickHint() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void KickHint::Begin() {
   Stop();
   if (!Hand || eng::Prefs::GetInt(kShownKey, 0) != 0) return;
   const eng::Vec3 spot =
-      PlayerController::Instance ? PlayerController::Instance->BallPosition : eng::Vec3{};
+      PlayerController::Instance() ? PlayerController::Instance()->BallPosition : eng::Vec3{};
   const eng::Vec3 from = spot + eng::Vec3(dragFrom), to = spot + eng::Vec3(dragTo);
   Hand->SetActive(true);
   Hand->transform().SetPosition(from);
@@ -38,7 +32,7 @@ void KickHint::Begin() {
 
 eng::Vec3 KickHint::spot_from() const {
   const eng::Vec3 spot =
-      PlayerController::Instance ? PlayerController::Instance->BallPosition : eng::Vec3{};
+      PlayerController::Instance() ? PlayerController::Instance()->BallPosition : eng::Vec3{};
   return spot + eng::Vec3(dragFrom);
 }
 

@@ -27,11 +27,12 @@
 #include "framework/audio/audio_controller_base.h"
 #include "game/gameplay/ball_controller.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/gates_scr.h"
 #include "game/gameplay/kick_hint.h"
 #include "game/gameplay/playground_controller.h"
-#include "scene_cleanup.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
+#include "scene_cleanup.h"
 
 namespace {
 
@@ -48,10 +49,41 @@ void SetAlpha(eng::SpriteRenderer& sprite, float alpha) { sprite.color.a = alpha
 
 }  // namespace
 
-PlayerController::PlayerController() { Instance = this; }
-
-PlayerController::~PlayerController() {
-  if (Instance == this) Instance = nullptr;
+void PlayerController::Bind(const Wiring& w) {
+  BallTemplate = w.ball_template;
+  ShadowTemplate = w.shadow_template;
+  TargetTemplate = w.target_template;
+  trajectory_point_template = w.trajectory_dot_template;
+  trajectory_group = w.trajectory_group;
+  TargetParent = w.field;
+  CanSprites = w.can_looks;
+  skeleton = w.skeleton;
+  PlayerTransform = w.player_anchor;
+  RedFlag = w.red_flag;
+  BlueFlag = w.blue_flag;
+  WindImgLeft = w.wind_gauge_left;
+  WindImgRight = w.wind_gauge_right;
+  AnglePos = w.angle_gauge;
+  AngleImg = w.angle_fill;
+  canvasUi = w.controls_canvas;
+  Corners.assign(w.corners.begin(), w.corners.end());
+  Boom = w.boom;
+  CanSource = w.can_source;
+  KickSounds = w.kick_sounds;
+  CanHitSounds = w.can_hit_sounds;
+  CoinSounds = w.coin_sounds;
+  HitCheerSounds = w.hit_cheer_sounds;
+  MissSounds = w.miss_sounds;
+  Footsteps = w.footsteps;
+  ClearHitTexts = w.streak_texts;
+  WiringCheck("PlayerController")
+      .Require(!w.ball_template.empty(), "ball_template")
+      .Require(!w.target_template.empty(), "target_template")
+      .Require(!w.trajectory_dot_template.empty(), "trajectory_dot_template")
+      .Require(w.trajectory_group, "trajectory_group")
+      .Require(w.field, "field")
+      .Require(!w.can_looks.empty(), "can_looks")
+      .Report();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,8 +100,8 @@ void PlayerController::Init() {
 
   // The ball's measures come from the first live ball, still unrotated on its spot.
   float ball_height = 0;
-  if (CurrentBallScr && CurrentBallScr->BallSR) {
-    eng::Bounds b = CurrentBallScr->BallSR->bounds();
+  if (CurrentBallController && CurrentBallController->BallSprite) {
+    eng::Bounds b = CurrentBallController->BallSprite->bounds();
     ball_height = b.size.y;
     BallHalf = b.size.x * 0.5f;
   }
@@ -95,27 +127,27 @@ void PlayerController::Init() {
     trajectory_group->SetActive(false);
   }
   ShowAll(true);
-  if (KickHint::Instance) KickHint::Instance->Begin();
+  if (KickHint::Instance()) KickHint::Instance()->Begin();
 }
 
 void PlayerController::Start() {
-  if (!sklt) return;
-  sklt->state().SetAnimation(0, "idle", true);
-  skeleton_listener_ = sklt->state().AddListener([this](const eng::TrackEvent& e) {
+  if (!skeleton) return;
+  skeleton->state().SetAnimation(0, "idle", true);
+  skeleton_listener_ = skeleton->state().AddListener([this](const eng::TrackEvent& e) {
     if (e.type != eng::TrackEventType::Complete || e.entry->name() != "shot") return;
     StopFootsteps();
-    if (sklt) sklt->state().SetAnimation(0, "idle", true);
+    if (skeleton) skeleton->state().SetAnimation(0, "idle", true);
   });
   listening_ = true;
-  startPosiotion = sklt->transform().position();
+  startPosition = skeleton->transform().position();
 }
 
 void PlayerController::OnDestroy() {
-  if (listening_ && sklt) sklt->state().RemoveListener(skeleton_listener_);
+  if (listening_ && skeleton) skeleton->state().RemoveListener(skeleton_listener_);
   listening_ = false;
   // Tweens on other objects call back into this one; none may outlive it.
   eng::Tweens::Kill(this);
-  if (sklt) eng::Tweens::Kill(sklt->gameObject());
+  if (skeleton) eng::Tweens::Kill(skeleton->gameObject());
   if (PlayerTransform) eng::Tweens::Kill(PlayerTransform.get());
 }
 
@@ -124,31 +156,31 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::KickTouchDown(eng::Vec2 point) {
   if (!Initialized) return;
-  if (KickHint::Instance) KickHint::Instance->Touched();
-  if (TapControll) {
-    AngleGianing = true;
+  if (KickHint::Instance()) KickHint::Instance()->Touched();
+  if (TapControl) {
+    AngleGaining = true;
     Touched = true;
     return;
   }
-  SetRandomPosition();
+  ShowTrajectory();
   start_point = point;
   Touched = true;
 }
 
 void PlayerController::KickTouchMove(eng::Vec2 point) {
-  if (TapControll || !Initialized || !Touched) return;
+  if (TapControl || !Initialized || !Touched) return;
   SetTrajectoryPoints(start_point, point);
   if (point.x < GetScreen::left() + 1 || point.x > GetScreen::right() - 1 ||
       point.y < GetScreen::bottom() + 1 || point.y > GetScreen::top() - 1) {
-    ShowConers();
+    ShowCorners();
     LostFocus();
   }
 }
 
 void PlayerController::KickTouchUp(eng::Vec2 point) {
   if (!Initialized || !Touched) return;
-  if (TapControll) {
-    AngleGianing = false;
+  if (TapControl) {
+    AngleGaining = false;
   } else {
     SetTrajectoryPoints(start_point, point);
     finish_point = point;
@@ -157,7 +189,7 @@ void PlayerController::KickTouchUp(eng::Vec2 point) {
   EnableKick = true;
 }
 
-void PlayerController::SetRandomPosition() {
+void PlayerController::ShowTrajectory() {
   if (trajectory_group) trajectory_group->SetActive(true);
 }
 
@@ -169,8 +201,8 @@ eng::Vec2 PlayerController::GetForceFrom(eng::Vec2 from_pos, eng::Vec2 to_pos) c
 }
 
 void PlayerController::SetTrajectoryPoints(eng::Vec2 start_pos, eng::Vec2 end_point) {
-  if (!CurrentBallRB || CurrentBallRB->mass() <= 0) return;
-  eng::Vec2 v = GetForceFrom(start_pos, end_point) / CurrentBallRB->mass();
+  if (!CurrentBallBody || CurrentBallBody->mass() <= 0) return;
+  eng::Vec2 v = GetForceFrom(start_pos, end_point) / CurrentBallBody->mass();
   const float speed = v.Length();
   const float angle = std::atan2(v.y, v.x);
   const float step = 2 * eng::Time::fixedDeltaTime();
@@ -202,7 +234,7 @@ void PlayerController::DestroyDots() {
 
 void PlayerController::KickTouchCancel() {
   if (!Touched) return;
-  AngleGianing = false;
+  AngleGaining = false;
   LostFocus();
 }
 
@@ -213,25 +245,25 @@ void PlayerController::LostFocus() {
   ParkDots();
 }
 
-void PlayerController::ShowConers() {
-  if (conersActive) return;
-  conersActive = true;
-  for (auto& corner : Conors) {
+void PlayerController::ShowCorners() {
+  if (cornersActive) return;
+  cornersActive = true;
+  for (auto& corner : Corners) {
     if (!corner) continue;
     eng::Tweens::Fade(*corner, 1, 0.5f).SetUpdate(eng::TweenClock::Unscaled);
     eng::Tweens::Fade(*corner, 0, 0.5f).SetDelay(1.0f).SetUpdate(eng::TweenClock::Unscaled);
   }
-  eng::Tweens::DelayedCall(1.5f, [this] { conersActive = false; }).SetTarget(this);
+  eng::Tweens::DelayedCall(1.5f, [this] { cornersActive = false; }).SetTarget(this);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Run-up and kick.
 
 void PlayerController::Process() {
-  if (AngleGianing) {
-    if (AngleArrow > 90) Znak = -1;
-    if (AngleArrow < 0) Znak = 1;
-    AngleArrow += eng::Time::deltaTime() * GainSpeed * float(Znak);
+  if (AngleGaining) {
+    if (AngleArrow > 90) SweepDirection = -1;
+    if (AngleArrow < 0) SweepDirection = 1;
+    AngleArrow += eng::Time::deltaTime() * GainSpeed * float(SweepDirection);
     if (AngleImg) AngleImg->fillAmount = AngleArrow / 90;
   }
   if (!Initialized || Touched || !EnableKick) return;
@@ -243,7 +275,7 @@ void PlayerController::Process() {
   }
   const eng::Vec3 r{BallPosition.x - 2 * BallHalf, BallPosition.y - BallHalf, BallPosition.z};
   Shot(r, 0.75f);
-  if (PlayerTransform && (!sklt || sklt->gameObject() != PlayerTransform.get()))
+  if (PlayerTransform && (!skeleton || skeleton->gameObject() != PlayerTransform.get()))
     eng::Tweens::Move(PlayerTransform->transform(), r, 0.75f).SetEase(eng::Ease::Linear);
 }
 
@@ -260,22 +292,24 @@ void PlayerController::RunSkeleton(eng::Vec3 point, float time, const char* anim
   auto arrived = [this, kick] {
     StopFootsteps();
     if (!kick) {
-      if (sklt) sklt->state().SetAnimation(0, "idle", false);
+      if (skeleton) skeleton->state().SetAnimation(0, "idle", false);
       return;
     }
-    if (sklt) sklt->state().SetAnimation(0, "shot", false);
+    if (skeleton) skeleton->state().SetAnimation(0, "shot", false);
     ActualKick();
     if (AngleImg) AngleImg->fillAmount = 0;
     if (PlayerAnimator) PlayerAnimator->speed = 1;
   };
-  if (!sklt) {
+  if (!skeleton) {
     // Without a skeletal character the run-up still takes its time.
     eng::Tweens::DelayedCall(time, arrived, false).SetTarget(this);
     return;
   }
-  sklt->state().SetAnimation(0, animation, true);
-  eng::Tweens::Kill(sklt->gameObject());
-  eng::Tweens::Move(sklt->transform(), point, time).SetEase(eng::Ease::Linear).OnComplete(arrived);
+  skeleton->state().SetAnimation(0, animation, true);
+  eng::Tweens::Kill(skeleton->gameObject());
+  eng::Tweens::Move(skeleton->transform(), point, time)
+      .SetEase(eng::Ease::Linear)
+      .OnComplete(arrived);
 }
 
 void PlayerController::StopFootsteps() {
@@ -284,29 +318,29 @@ void PlayerController::StopFootsteps() {
 
 void PlayerController::ActualKick() {
   // One kick a shot: a ball already in flight is not kicked again.
-  if (isHitting || Hitted) return;
-  if (!CurrentBallRB) return;  // the ball went with a release
-  isHitting = true;
-  CurrentBallRB->set_isKinematic(false);
-  if (TapControll) {
+  if (isKicking || Kicked) return;
+  if (!CurrentBallBody) return;  // the ball went with a release
+  isKicking = true;
+  CurrentBallBody->set_isKinematic(false);
+  if (TapControl) {
     ForceVector = {PlayerForce * (1 - AngleArrow / 90), PlayerForce * AngleArrow / 90};
-    CurrentBallRB->AddForce(ForceVector, eng::ForceMode2D::Force);
+    CurrentBallBody->AddForce(ForceVector, eng::ForceMode2D::Force);
   } else {
     ThrowBall(start_point, finish_point);
   }
-  CurrentBallRB->set_angularVelocity(float(eng::Random::Range(-800, -300)));
-  PlayRandom(BallHit);
+  CurrentBallBody->set_angularVelocity(float(eng::Random::Range(-800, -300)));
+  PlayRandom(KickSounds);
   eng::Tweens::DelayedCall(0.1f, [this] {
-    Hitted = true;
-    isHitting = false;
+    Kicked = true;
+    isKicking = false;
   }).SetTarget(this);
 }
 
 void PlayerController::ThrowBall(eng::Vec2 from, eng::Vec2 to) {
   eng::log::Info("ThrowBall");
-  if (!CurrentBallRB) return;
-  CurrentBallRB->set_isKinematic(false);
-  CurrentBallRB->AddForce(GetForceFrom(from, to), eng::ForceMode2D::Impulse);
+  if (!CurrentBallBody) return;
+  CurrentBallBody->set_isKinematic(false);
+  CurrentBallBody->AddForce(GetForceFrom(from, to), eng::ForceMode2D::Impulse);
   if (trajectory_group) trajectory_group->SetActive(false);
   ParkDots();
 }
@@ -369,7 +403,7 @@ void PlayerController::SetWind() {
     for (auto* flag : {RedFlag.get(), BlueFlag.get()})
       if (auto* a = flag->GetComponent<eng::Animator>()) a->speed = 0.5f;
   }
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (pg && pg->WindForceTxt) {
     char buf[32];
     FormatWind(WindForce, buf, sizeof buf);
@@ -378,7 +412,7 @@ void PlayerController::SetWind() {
 }
 
 void PlayerController::FixedUpdate() {
-  if (Hitted && CurrentBall && CurrentBallRB) CurrentBallRB->AddForce({WindForce, 0});
+  if (Kicked && CurrentBall && CurrentBallBody) CurrentBallBody->AddForce({WindForce, 0});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,64 +422,64 @@ void PlayerController::SpawnATarget(bool needMove) {
   ++TargetCounter;
   const float right = GetScreen::right(), bottom = GetScreen::bottom();
   const float r = eng::Random::Range(1.5f, right - 1);
-  PrewTarget = CurrentTarget;
-  eng::GameObject* target = eng::Templates::Instantiate(TargetTemplate, TransformOf(TargetParrent));
+  PreviousTarget = CurrentTarget;
+  eng::GameObject* target = eng::Templates::Instantiate(TargetTemplate, TransformOf(TargetParent));
   if (!target) return;
   CurrentTarget = target;
   const float x = needMove ? 3 * right - r : right - r;
   target->transform().SetPosition(eng::Vec3(x, bottom + 1.5f, 0) + offset);
-  if (needMove && PrewTarget)
-    if (auto* prev = PrewTarget->GetComponent<GatesScr>(); prev && prev->BoardColl)
-      prev->BoardColl->set_enabled(false);
-  CurrentTargetScr = target->GetComponent<GatesScr>();
+  if (needMove && PreviousTarget)
+    if (auto* prev = PreviousTarget->GetComponent<TargetController>(); prev && prev->BoardCollider)
+      prev->BoardCollider->set_enabled(false);
+  CurrentTargetController = target->GetComponent<TargetController>();
   target->SetActive(true);
   Targets.emplace_back(target);
-  RealeseItems.emplace_back(target);
-  if (!CurrentTargetScr) return;
-  CurrentTargetScr->Init();
-  CurrentTargetScr->ChangeSprite();
-  if (!needMove) CurrentTargetScr->SetOnArriveSettings();
+  ReleaseItems.emplace_back(target);
+  if (!CurrentTargetController) return;
+  CurrentTargetController->Init();
+  CurrentTargetController->ChangeSprite();
+  if (!needMove) CurrentTargetController->SetOnArriveSettings();
 }
 
 void PlayerController::SpawnABall() {
   DestroyWithTweens(CurrentBall);
   DestroyWithTweens(ShadowBall);
-  CurrentBallScr.reset();
-  CurrentBallRB.reset();
-  eng::GameObject* ball = eng::Templates::Instantiate(BallTemplate, TransformOf(TargetParrent));
+  CurrentBallController.reset();
+  CurrentBallBody.reset();
+  eng::GameObject* ball = eng::Templates::Instantiate(BallTemplate, TransformOf(TargetParent));
   if (!ball) return;
   CurrentBall = ball;
   if (eng::GameObject* shadow =
-          eng::Templates::Instantiate(ShadowTemplate, TransformOf(TargetParrent))) {
+          eng::Templates::Instantiate(ShadowTemplate, TransformOf(TargetParent))) {
     ShadowBall = shadow;
     shadow->transform().SetPosition(BallPosition);
   }
-  CurrentBallScr = ball->GetComponent<BallController>();
-  if (CurrentBallScr) CurrentBallScr->Initialize();
+  CurrentBallController = ball->GetComponent<BallController>();
+  if (CurrentBallController) CurrentBallController->Initialize();
   if (auto* sprite = ball->GetComponent<eng::SpriteRenderer>()) {
     SetAlpha(*sprite, 0);
     eng::Tweens::Fade(*sprite, 1, 0.5f).OnComplete([this] {
-      if (FireBall && CurrentBallScr) CurrentBallScr->LightFire();
+      if (FireBall && CurrentBallController) CurrentBallController->LightFire();
     });
   }
 }
 
 void PlayerController::EndOfRound() {
-  if (PlaygroundController::Instance) PlaygroundController::Instance->EndRound();
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->EndRound();
 }
 
 void PlayerController::ClearShotFlags() {
   CamPosX = 0;
   AngleArrow = 0;
   Reloading = false;
-  Hitted = false;
-  HittedBanka = false;
-  if (PlaygroundController::Instance) PlaygroundController::Instance->ScoreMultiply = 1;
+  Kicked = false;
+  CanHit = false;
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->ScoreMultiply = 1;
   if (Boom) Boom->Stop();
 }
 
 void PlayerController::ReloadNewTarget() {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (pg && pg->BallsInt <= 0) {
     EndOfRound();
     return;
@@ -456,11 +490,11 @@ void PlayerController::ReloadNewTarget() {
     if (eng::Random::Range(0, 100) < 30 && pg && !ClearHitTexts.empty())
       pg->ShowBonusMessage(ClearHitTexts[size_t(index)], 0.7f, true);
   }
-  if (ClearHit > OldClearHit)
+  if (ClearHit > PreviousClearHit)
     num_trajectory_points = std::max(num_trajectory_points - 1, min_num_trajectory_points);
-  if (ClearHit < OldClearHit)
+  if (ClearHit < PreviousClearHit)
     num_trajectory_points = std::min(num_trajectory_points + 1, max_num_trajectory_points);
-  OldClearHit = ClearHit;
+  PreviousClearHit = ClearHit;
 
   SpawnATarget(true);
   SetWind();
@@ -471,17 +505,17 @@ void PlayerController::ReloadNewTarget() {
   }
   const eng::Vec3 stand =
       eng::Vec3(GetScreen::left() + 1.5f, GetScreen::bottom() + 1.4f, 0) + offset;
-  MoveTo(stand, Time4Reload);
-  if (PlayerTransform && (!sklt || sklt->gameObject() != PlayerTransform.get()))
-    eng::Tweens::Move(PlayerTransform->transform(), stand, Time4Reload);
+  MoveTo(stand, ReloadSeconds);
+  if (PlayerTransform && (!skeleton || skeleton->gameObject() != PlayerTransform.get()))
+    eng::Tweens::Move(PlayerTransform->transform(), stand, ReloadSeconds);
 
   scroll_ = eng::Tweens::To<float>([this] { return CamPosX; },
                                    [this](float v) {
                                      CamPosX = v;
-                                     if (CameraController::Instance)
-                                       CameraController::Instance->MoveParalax();
+                                     if (CameraController::Instance())
+                                       CameraController::Instance()->MoveParallax();
                                    },
-                                   2 * GetScreen::right(), Time4Reload)
+                                   2 * GetScreen::right(), ReloadSeconds)
                 .SetEase(eng::Ease::InOutSine)
                 .SetUpdate(eng::TweenClock::Fixed)
                 .SetTarget(this)
@@ -492,16 +526,16 @@ void PlayerController::ReloadNewTarget() {
                   }
                   ClearShotFlags();
                   SpawnABall();
-                  auto* pg = PlaygroundController::Instance;
+                  auto* pg = PlaygroundController::Instance();
                   if (eng::Random::Range(0, 100) < 30 && pg)
                     pg->ShowStatusMessage("hit_ball", 0.5f, false);
-                  if (CurrentTargetScr) {
+                  if (CurrentTargetController) {
                     const int n = (pg ? pg->ScoreInt : 0) + 1;
                     const int per_boss = std::max(TargetsPerBoss, 1);
                     if (n % per_boss == 0)
-                      CurrentTargetScr->SetOnArriveMoovingSettings(float(n / per_boss));
+                      CurrentTargetController->SetOnArriveMovingSettings(float(n / per_boss));
                     else
-                      CurrentTargetScr->SetOnArriveSettings();
+                      CurrentTargetController->SetOnArriveSettings();
                   }
                   ShotReady();
                 });
@@ -509,12 +543,12 @@ void PlayerController::ReloadNewTarget() {
 
 void PlayerController::ShotReady() {
   Initialized = true;
-  if (PlaygroundController::Instance) PlayRandom(PlaygroundController::Instance->Whistle);
+  if (PlaygroundController::Instance()) PlayRandom(PlaygroundController::Instance()->Whistle);
 }
 
-void PlayerController::ReloadNewShoot(bool MinusBall) {
-  auto* pg = PlaygroundController::Instance;
-  if (MinusBall && pg) pg->MinusBall();
+void PlayerController::ReloadNewShot(bool lose_ball) {
+  auto* pg = PlaygroundController::Instance();
+  if (lose_ball && pg) pg->LoseBall();
   if (pg && pg->BallsInt <= 0) {
     EndOfRound();
     return;
@@ -522,11 +556,11 @@ void PlayerController::ReloadNewShoot(bool MinusBall) {
   num_trajectory_points = max_num_trajectory_points;
   FireBall = false;
   ClearHit = 0;
-  if (CurrentTargetScr) {
-    if (CurrentTargetScr->MoovingTarget)
-      CurrentTargetScr->SetUpEasyMooving();
+  if (CurrentTargetController) {
+    if (CurrentTargetController->MovingTarget)
+      CurrentTargetController->SetUpEasyMoving();
     else
-      CurrentTargetScr->SetUpEasy();
+      CurrentTargetController->SetUpEasy();
   }
   if (PlayerAnimator) {
     PlayerAnimator->speed = 2.5f;
@@ -540,7 +574,7 @@ void PlayerController::ReloadNewShoot(bool MinusBall) {
       PlayerAnimator->SetBool("WBack", false);
       PlayerAnimator->speed = 1;
     };
-    if (!sklt || sklt->gameObject() != PlayerTransform.get())
+    if (!skeleton || skeleton->gameObject() != PlayerTransform.get())
       eng::Tweens::Move(PlayerTransform->transform(), back, 0.7f)
           .SetEase(eng::Ease::InOutSine)
           .OnComplete(walked_back);
@@ -552,28 +586,28 @@ void PlayerController::ReloadNewShoot(bool MinusBall) {
     SpawnABall();
     SetWind();
     Initialized = true;
-    if (PlaygroundController::Instance)
-      PlaygroundController::Instance->ShowStatusMessage("try_again", 0.5f, false);
-    if (PlaygroundController::Instance) PlayRandom(PlaygroundController::Instance->Whistle);
+    if (PlaygroundController::Instance())
+      PlaygroundController::Instance()->ShowStatusMessage("try_again", 0.5f, false);
+    if (PlaygroundController::Instance()) PlayRandom(PlaygroundController::Instance()->Whistle);
   }).SetTarget(this);
 }
 
 void PlayerController::Release() {
   eng::Tweens::Kill(this);
-  if (sklt) eng::Tweens::Kill(sklt->gameObject());
+  if (skeleton) eng::Tweens::Kill(skeleton->gameObject());
   if (PlayerTransform) eng::Tweens::Kill(PlayerTransform.get());
   StopFootsteps();
-  FireBall = conersActive = isHitting = false;
+  FireBall = cornersActive = isKicking = false;
   CamPosX = 0;
   AngleArrow = 0;
-  Reloading = Hitted = HittedBanka = Initialized = Touched = EnableKick = AngleGianing = false;
+  Reloading = Kicked = CanHit = Initialized = Touched = EnableKick = AngleGaining = false;
   if (AngleImg) {
     eng::Tweens::Kill(AngleImg.get());
     AngleImg->fillAmount = 0;
   }
   ClearHit = 0;
   TargetCounter = 0;
-  if (PlaygroundController::Instance) PlaygroundController::Instance->ScoreMultiply = 1;
+  if (PlaygroundController::Instance()) PlaygroundController::Instance()->ScoreMultiply = 1;
   if (Boom) Boom->Stop();
   for (auto* flag : {RedFlag.get(), BlueFlag.get()}) {
     if (!flag) continue;
@@ -586,39 +620,39 @@ void PlayerController::Release() {
 
   DestroyWithTweens(CurrentBall);
   DestroyWithTweens(ShadowBall);
-  CurrentBallScr.reset();
-  CurrentBallRB.reset();
+  CurrentBallController.reset();
+  CurrentBallBody.reset();
   DestroyWithTweens(CurrentTarget);
-  CurrentTargetScr.reset();
-  PrewTarget.reset();
+  CurrentTargetController.reset();
+  PreviousTarget.reset();
   for (auto& target : Targets) DestroyWithTweens(target);
-  for (auto& item : RealeseItems) DestroyWithTweens(item);
+  for (auto& item : ReleaseItems) DestroyWithTweens(item);
   Targets.clear();
-  RealeseItems.clear();
+  ReleaseItems.clear();
 
-  for (auto& corner : Conors) {
+  for (auto& corner : Corners) {
     if (!corner) continue;
     eng::Tweens::Kill(corner.get());
     SetAlpha(*corner, 0);
   }
   DestroyDots();
   if (trajectory_group) trajectory_group->SetActive(false);
-  if (sklt) {
-    sklt->transform().SetPosition(startPosiotion);
-    sklt->state().SetAnimation(0, "idle", true);
+  if (skeleton) {
+    skeleton->transform().SetPosition(startPosition);
+    skeleton->state().SetAnimation(0, "idle", true);
   }
-  if (KickHint::Instance) KickHint::Instance->Stop();
+  if (KickHint::Instance()) KickHint::Instance()->Stop();
   ShowAll(true);
 }
 
-void PlayerController::ShowAll(bool _value) {
-  auto* pg = PlaygroundController::Instance;
+void PlayerController::ShowAll(bool shown) {
+  auto* pg = PlaygroundController::Instance();
   if (!pg || !pg->BallsPanelVisible) return;
-  if (pg->PauseBuffer) pg->PauseBuffer->gameObject()->SetActive(_value);
-  if (canvasUi) canvasUi->SetActive(_value);
-  if (CurrentTarget) CurrentTarget->SetActive(_value);
-  if (sklt) sklt->gameObject()->SetActive(_value);
-  if (CurrentBall) CurrentBall->SetActive(_value);
+  if (pg->PausePanel) pg->PausePanel->gameObject()->SetActive(shown);
+  if (canvasUi) canvasUi->SetActive(shown);
+  if (CurrentTarget) CurrentTarget->SetActive(shown);
+  if (skeleton) skeleton->gameObject()->SetActive(shown);
+  if (CurrentBall) CurrentBall->SetActive(shown);
 }
 
 float PlayerController::GetCurrentTargetLocalX() const {

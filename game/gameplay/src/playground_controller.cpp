@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/physics/rigidbody2d.h"
@@ -25,14 +26,15 @@
 #include "engine/ui/text.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/core/next_frame_call.h"
-#include "game/gameplay/animations_text.h"
-#include "game/gameplay/bonus_ring_scrpt.h"
+#include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/count_up_text.h"
 #include "game/gameplay/player_controller.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/ui_text_localization.h"
+#include "game/shell/wiring_check.h"
 #include "game/world/weather_controller.h"
 
 using Tesk::Audio::AudioControllerBase;
@@ -41,6 +43,13 @@ namespace {
 
 constexpr const char* kBestScoreKey = "BestScore";
 constexpr const char* kCoinsKey = "Coins";
+
+// What outlives one playground: the rounds it finished and whether a new best was announced.
+struct RoundRecord {
+  int rounds_finished = 0;
+  bool new_best_shown = false;
+};
+RoundRecord& Record() { return eng::ProcessState::Get<RoundRecord>(); }
 
 void PlayFx(const eng::AudioClipPtr& clip) {
   if (clip) AudioControllerBase::Play(std::vector<eng::AudioClipPtr>{clip}).Group(0).Start();
@@ -80,14 +89,51 @@ void KillTextTweens(eng::Text& text) {
 
 }  // namespace
 
-PlaygroundController::PlaygroundController() {
-  Instance = this;
-  RegisterDump();
+PlaygroundController::PlaygroundController() { RegisterDump(); }
+
+void PlaygroundController::Bind(const Wiring& w) {
+  BallsTxt = w.balls_text;
+  ScoreTxt = w.score_text;
+  CoinsTxt = w.coins_text;
+  WinScreen = w.win_screen;
+  RateMe = w.rate_me;
+  ScoreHugeTxt = w.huge_score_text;
+  HugeScore = w.huge_score;
+  BestScoreTxt = w.best_score_text;
+  MessageTxt = w.message_text;
+  FeverTxt = w.fever_text;
+  GoalTxt = w.goal_text;
+  ScoreAdderTxt = w.score_adder_text;
+  WindForceTxt = w.wind_text;
+  WinScoreTxt = w.win_score_text;
+  WinCoinsTxt = w.win_coins_text;
+  WinScoreCounter = w.win_score_counter;
+  WinCoinsCounter = w.win_coins_counter;
+  FadeWinScreen = w.win_dimmer;
+  WinScreenCovers.assign(w.win_screen_covers.begin(), w.win_screen_covers.end());
+  CoinsPanel = w.coins_panel;
+  PausePanel = w.pause_panel;
+  PauseFade = w.pause_dimmer;
+  pause_text = w.pause_caption;
+  BallImg = w.ball_icon;
+  CoinsRain = w.coins_rain;
+  BallsRain = w.balls_rain;
+  BackgroundMusic = w.background_music;
+  CoinShower = w.coin_shower;
+  WinScreenAudio = w.win_screen_sound;
+  WinSound = w.win_sounds;
+  Whistle = w.whistles;
+  WiringCheck("PlaygroundController")
+      .Require(w.balls_text, "balls_text")
+      .Require(w.score_text, "score_text")
+      .Require(w.coins_text, "coins_text")
+      .Require(w.win_screen, "win_screen")
+      .Require(w.rate_me, "rate_me")
+      .Report();
 }
 
-PlaygroundController::~PlaygroundController() {
-  if (Instance == this) Instance = nullptr;
-}
+int PlaygroundController::RoundsFinished() { return Record().rounds_finished; }
+bool PlaygroundController::NewBestShown() { return Record().new_best_shown; }
 
 void PlaygroundController::OnDestroy() {
   eng::Tweens::Kill(this);
@@ -98,12 +144,12 @@ void PlaygroundController::OnDestroy() {
 // The round.
 
 void PlaygroundController::Init() {
-  Initializate();
+  Initialize();
   isVisibleWinScreen = false;
   isVisibleBallsPanel = true;
 }
 
-void PlaygroundController::Initializate() {
+void PlaygroundController::Initialize() {
   eng::log::Info("#### INIT");
   CoinsInt = 0;
   ScoreInt = 0;
@@ -111,7 +157,7 @@ void PlaygroundController::Initializate() {
   win_screen_shown_ = false;
   coins_rewarded_ = false;
   if (HugeScore) HugeScore->SetActive(false);
-  auto* pc = PlayerController::Instance;
+  auto* pc = PlayerController::Instance();
   BallsInt = pc ? pc->BallsPerLevel : 0;
   WriteInt(BallsTxt, BallsInt);
   WriteInt(ScoreTxt, ScoreInt);
@@ -126,37 +172,36 @@ void PlaygroundController::Initializate() {
 
   // Rings stand on the field for good; each round gets their bonuses afresh.
   if (self) {
-    std::vector<BonusRingScrpt*> rings;
-    self->GetComponentsInChildren<BonusRingScrpt>(rings, true);
-    for (BonusRingScrpt* ring : rings) ring->Colided = false;
+    std::vector<BonusRing*> rings;
+    self->GetComponentsInChildren<BonusRing>(rings, true);
+    for (BonusRing* ring : rings) ring->Collided = false;
   }
 
-  if (CameraController::Instance) CameraController::Instance->Init();
+  if (CameraController::Instance()) CameraController::Instance()->Init();
   if (pc) pc->Init();
-  if (WeatherController::Instance) WeatherController::Instance->Init();
-  if (MusicFon) AudioControllerBase::PlayMusic(MusicFon, 1, true);
-  if (PauseBuffer) PauseBuffer->set_anchoredPosition(pause_closed);
-  if (CoinsBuffer) CoinsBuffer->set_anchoredPosition(coins_closed);
+  if (WeatherController::Instance()) WeatherController::Instance()->Init();
+  if (BackgroundMusic) AudioControllerBase::PlayMusic(BackgroundMusic, 1, true);
+  if (PausePanel) PausePanel->set_anchoredPosition(pause_closed);
+  if (CoinsPanel) CoinsPanel->set_anchoredPosition(coins_closed);
 }
 
 void PlaygroundController::Process() {
   coinsTimer += eng::Time::deltaTime();
   if (PausePressed || BallsPanelVisible) return;
-  if (PlayerController::Instance) PlayerController::Instance->Process();
-  if (WeatherController::Instance) WeatherController::Instance->Process();
-  if (coinsTimer > 2 && !CoinBufferHide) {
-    CoinBufferHide = true;
-    if (CoinsBuffer)
-      eng::Tweens::AnchorPos(*CoinsBuffer, coins_closed, 1).SetEase(eng::Ease::InCirc);
+  if (PlayerController::Instance()) PlayerController::Instance()->Process();
+  if (WeatherController::Instance()) WeatherController::Instance()->Process();
+  if (coinsTimer > 2 && !CoinsPanelHidden) {
+    CoinsPanelHidden = true;
+    if (CoinsPanel) eng::Tweens::AnchorPos(*CoinsPanel, coins_closed, 1).SetEase(eng::Ease::InCirc);
   }
 }
 
 void PlaygroundController::Release() {
   isVisibleBallsPanel = false;
-  Coins4Ball = Coins4BallDefault;
+  CoinsForBall = CoinsForBallStep;
   ScoreInt = 0;
-  if (PlayerController::Instance) PlayerController::Instance->Release();
-  if (CameraController::Instance) CameraController::Instance->Release();
+  if (PlayerController::Instance()) PlayerController::Instance()->Release();
+  if (CameraController::Instance()) CameraController::Instance()->Release();
   if (CoinsRain) CoinsRain->Stop();
   if (BallsRain) BallsRain->Stop();
   if (PauseFade) {
@@ -180,22 +225,23 @@ void PlaygroundController::Release() {
     text->transform().SetLocalScale({1, 1, 1});
   }
   coinsTimer = 0;
-  CoinBufferHide = true;
+  CoinsPanelHidden = true;
   if (BallsTxt) BallsTxt->transform().SetLocalRotation(0);
   eng::Tweens::KillAll();
   // The animations cut short here never clear their busy flags themselves.
-  AdderonScreen = false;
+  AdderOnScreen = false;
   ShowingMessage = false;
   bonus_running_ = false;
   if (BallImg) BallImg->color = eng::Color::White();
 }
 
 void PlaygroundController::EndRound() {
-  if (count == 2 || count == 5)
-    ShowRateme();
+  const int finished = Record().rounds_finished;
+  if (finished == 2 || finished == 5)
+    ShowRateMe();
   else
     ShowWinScreen();
-  ++count;
+  ++Record().rounds_finished;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -224,27 +270,27 @@ void PlaygroundController::ScoreUp(int score) {
   if (ScoreInt <= BestScoreInt) return;
   BestScoreInt = ScoreInt;
   WriteInt(BestScoreTxt, BestScoreInt);
-  if (!Record) {
-    Record = true;
+  if (!Record().new_best_shown) {
+    Record().new_best_shown = true;
     ShowBonusMessage("new_rec", 2, true);
   }
   eng::Prefs::SetInt(kBestScoreKey, BestScoreInt);
   Tesk::NextFrameCall::SavePrefs();
 }
 
-void PlaygroundController::MinusBall() {
+void PlaygroundController::LoseBall() {
   BallsInt -= 1;
   WriteInt(BallsTxt, BallsInt);
 }
 
-void PlaygroundController::ScoreAdder(const std::string& mess) {
-  if (AdderonScreen || !ScoreAdderTxt) return;
-  AdderonScreen = true;
+void PlaygroundController::ScoreAdder(const std::string& message) {
+  if (AdderOnScreen || !ScoreAdderTxt) return;
+  AdderOnScreen = true;
   eng::Text& flyer = *ScoreAdderTxt;
   KillTextTweens(flyer);
   flyer.gameObject()->SetActive(true);
   SetTextAlpha(flyer, 1);
-  flyer.text = "+ " + mess;
+  flyer.text = "+ " + message;
   ResetPlacement(flyer.transform(), 1);
   auto* rect = flyer.GetComponent<eng::RectTransform>();
   auto* score_rect = ScoreTxt ? ScoreTxt->GetComponent<eng::RectTransform>() : nullptr;
@@ -257,7 +303,7 @@ void PlaygroundController::ScoreAdder(const std::string& mess) {
   eng::Tweens::Fade(flyer, 0, 0.9f);
   if (auto* outline = flyer.GetComponent<eng::Outline>()) eng::Tweens::Fade(*outline, 0, 0.9f);
   eng::Tweens::PunchRotation(flyer.transform(), float(eng::Random::Range(-20, 20)), 0.9f, 10, 1);
-  auto done = [this] { AdderonScreen = false; };
+  auto done = [this] { AdderOnScreen = false; };
   if (rect)
     eng::Tweens::AnchorPos(*rect, p, 1.2f).OnComplete(done);
   else
@@ -267,12 +313,12 @@ void PlaygroundController::ScoreAdder(const std::string& mess) {
 // ---------------------------------------------------------------------------------------------
 // Messages.
 
-void PlaygroundController::ShowMessage(eng::Text& text, std::string_view mess, float time,
+void PlaygroundController::ShowMessage(eng::Text& text, std::string_view message, float time,
                                        bool punch, int angle, float rotation_vibrato, bool bonus) {
   KillTextTweens(text);
   text.gameObject()->SetActive(true);
-  if (bonus) text.text = mess;
-  SetKey(text, mess);
+  if (bonus) text.text = message;
+  SetKey(text, message);
   ResetPlacement(text.transform(), 1);
   eng::Sequence seq = eng::Tweens::NewSequence();
   seq.SetTarget(&text);
@@ -287,26 +333,26 @@ void PlaygroundController::ShowMessage(eng::Text& text, std::string_view mess, f
   FadeText(seq, text, 0, 0.3f, false);
 }
 
-void PlaygroundController::ShowStatusMessage(std::string_view mess, float time, bool PunchScale) {
+void PlaygroundController::ShowStatusMessage(std::string_view message, float time, bool punch) {
   if (!MessageTxt) return;
   const int angle = eng::Random::Range(-15, 15);
-  ShowMessage(*MessageTxt, mess, time, PunchScale, angle, 2, false);
+  ShowMessage(*MessageTxt, message, time, punch, angle, 2, false);
 }
 
-void PlaygroundController::ShowBonusMessage(std::string_view mess, float time, bool PunchScale) {
-  if (ShowingMessage || !FeaverTxt) return;
+void PlaygroundController::ShowBonusMessage(std::string_view message, float time, bool punch) {
+  if (ShowingMessage || !FeverTxt) return;
   ShowingMessage = true;
   const int angle = eng::Random::Range(-25, 25);
-  ShowMessage(*FeaverTxt, mess, time, PunchScale, angle, 3, true);
+  ShowMessage(*FeverTxt, message, time, punch, angle, 3, true);
 }
 
-void PlaygroundController::ShowGoal(std::string_view mess) {
+void PlaygroundController::ShowGoal(std::string_view message) {
   if (!GoalTxt) return;
   eng::Text& goal = *GoalTxt;
   KillTextTweens(goal);
   goal.gameObject()->SetActive(true);
-  goal.text = mess;
-  SetKey(goal, mess);
+  goal.text = message;
+  SetKey(goal, message);
   goal.transform().SetLocalScale({0, 0, 0});
   goal.transform().SetLocalRotation(0);
   if (TargetPos.x + 2 > GetScreen::right()) TargetPos.x = GetScreen::right() - 1.5f;
@@ -327,11 +373,11 @@ void PlaygroundController::ShowGoal(std::string_view mess) {
 // Coins and bonus balls.
 
 void PlaygroundController::AddCoin(int num) {
-  if (CoinsBuffer) eng::Tweens::Kill(CoinsBuffer.get());
+  if (CoinsPanel) eng::Tweens::Kill(CoinsPanel.get());
   CoinsInt += num;
-  if (CoinsInt >= Coins4Ball) BallsInt += 1;
-  if (CoinsBuffer)
-    eng::Tweens::AnchorPos(*CoinsBuffer, coins_open, 0.6f)
+  if (CoinsInt >= CoinsForBall) BallsInt += 1;
+  if (CoinsPanel)
+    eng::Tweens::AnchorPos(*CoinsPanel, coins_open, 0.6f)
         .SetEase(eng::Ease::OutCirc)
         .OnComplete([this] { CoinsArrived(); });
   else
@@ -340,12 +386,12 @@ void PlaygroundController::AddCoin(int num) {
 
 void PlaygroundController::CoinsArrived() {
   WriteInt(CoinsTxt, CoinsInt);
-  if (CoinsInt >= Coins4Ball) {
+  if (CoinsInt >= CoinsForBall) {
     BonusBallAnimation();
     return;
   }
   coinsTimer = 0;
-  CoinBufferHide = false;
+  CoinsPanelHidden = false;
 }
 
 void PlaygroundController::BonusBallAnimation() {
@@ -374,8 +420,8 @@ void PlaygroundController::BonusBallAnimation() {
       .OnComplete([this] {
         bonus_running_ = false;
         coinsTimer = 0;
-        Coins4Ball += Coins4BallDefault;
-        CoinBufferHide = false;
+        CoinsForBall += CoinsForBallStep;
+        CoinsPanelHidden = false;
         if (CoinsRain) {
           CoinsRain->Stop();
           CoinsRain->gameObject()->SetActive(false);
@@ -398,13 +444,13 @@ void PlaygroundController::PlusBallEffect() {
 // ---------------------------------------------------------------------------------------------
 // Pause.
 
-void PlaygroundController::ShowPause(bool param) {
+void PlaygroundController::ShowPause(bool show) {
   if (PauseInProgress) return;
-  PausePressed = param;
+  PausePressed = show;
   PauseInProgress = true;
-  const float alpha = param ? 0.5f : 0.f;
-  if (param) {
-    if (GameManager::Instance) GameManager::Instance->Pause(true);
+  const float alpha = show ? 0.5f : 0.f;
+  if (show) {
+    if (GameManager::Instance()) GameManager::Instance()->Pause(true);
     if (PauseFade) PauseFade->SetActive(true);
   }
   if (pause_text)
@@ -413,17 +459,17 @@ void PlaygroundController::ShowPause(bool param) {
     if (auto* sr = PauseFade->GetComponent<eng::SpriteRenderer>()) {
       eng::Tween fade = eng::Tweens::Fade(*sr, alpha, 0.2f).SetUpdate(eng::TweenClock::Unscaled);
       eng::Handle<eng::GameObject> dimmer = PauseFade;
-      if (!param)
+      if (!show)
         fade.OnComplete([dimmer] {
           if (dimmer) dimmer->SetActive(false);
         });
     }
-  auto slid = [this, param] {
-    if (!param && GameManager::Instance) GameManager::Instance->Pause(false);
+  auto slid = [this, show] {
+    if (!show && GameManager::Instance()) GameManager::Instance()->Pause(false);
     PauseInProgress = false;
   };
-  if (PauseBuffer)
-    eng::Tweens::AnchorPos(*PauseBuffer, param ? pause_opened : pause_closed, 0.2f)
+  if (PausePanel)
+    eng::Tweens::AnchorPos(*PausePanel, show ? pause_opened : pause_closed, 0.2f)
         .SetUpdate(eng::TweenClock::Unscaled)
         .OnComplete(slid);
   else
@@ -455,7 +501,7 @@ void PlaygroundController::ShowWinScreen() {
         })
         .OnComplete([this] {
           PlayFx(WinScreenAudio);
-          AniamtionsText(0, 0);
+          CountWinNumbers(0, 0);
         });
   // A win screen shown again for the same round credits its coins only once.
   if (!coins_rewarded_) {
@@ -478,23 +524,21 @@ void PlaygroundController::HideWinScreen() {
     });
   }
   if (WinScreen) eng::Tweens::LocalMoveY(WinScreen->transform(), 12, 1).SetEase(eng::Ease::Linear);
-  if (MusicFon) AudioControllerBase::PlayMusic(MusicFon, 1, true);
+  if (BackgroundMusic) AudioControllerBase::PlayMusic(BackgroundMusic, 1, true);
   AudioControllerBase::Release(false);
 }
 
-void PlaygroundController::AniamtionsText(int _startScoreValue, int _startCoinsValue) {
-  if (ScoreInt > 0 && WinScoreAnimaionText)
-    WinScoreAnimaionText->Animation(_startScoreValue, ScoreInt);
-  if (CoinsInt > 0 && WinCoinsAnimaionText)
-    WinCoinsAnimaionText->Animation(_startCoinsValue, CoinsInt);
+void PlaygroundController::CountWinNumbers(int start_score, int start_coins) {
+  if (ScoreInt > 0 && WinScoreCounter) WinScoreCounter->CountUp(start_score, ScoreInt);
+  if (CoinsInt > 0 && WinCoinsCounter) WinCoinsCounter->CountUp(start_coins, CoinsInt);
 }
 
-void PlaygroundController::ShowRateme() {
+void PlaygroundController::ShowRateMe() {
   if (RateMe) RateMe->SetActive(true);
   eng::log::Info("PlaygroundContrroller.ShowRateme");
 }
 
-void PlaygroundController::HideRateme() {
+void PlaygroundController::HideRateMe() {
   if (RateMe) RateMe->SetActive(false);
   ShowWinScreen();
 }
@@ -507,9 +551,9 @@ bool PlaygroundController::RateMeShown() const { return RateMe && RateMe->active
 void PlaygroundController::RegisterDump() {
   eng::Engine::AddDumpSection("round", [] {
     nlohmann::json j;
-    auto* pg = PlaygroundController::Instance;
+    auto* pg = PlaygroundController::Instance();
     if (!pg) return j;
-    auto* pc = PlayerController::Instance;
+    auto* pc = PlayerController::Instance();
     j["balls"] = pg->BallsInt;
     j["score"] = pg->ScoreInt;
     j["coins"] = pg->CoinsInt;
@@ -518,14 +562,14 @@ void PlaygroundController::RegisterDump() {
     j["pause_pressed"] = pg->PausePressed;
     j["win_screen"] = pg->WinScreenShown();
     j["rate_me"] = pg->RateMeShown();
-    j["rounds_finished"] = PlaygroundController::count;
+    j["rounds_finished"] = RoundsFinished();
     j["wind"] = pc ? pc->WindForce : 0.f;
     j["clear_hit"] = pc ? pc->ClearHit : 0;
     j["fire_ball"] = pc && pc->FireBall;
     j["target_counter"] = pc ? pc->TargetCounter : 0;
     j["initialized"] = pc && pc->Initialized;
     j["reloading"] = pc && pc->Reloading;
-    j["hitted"] = pc && pc->Hitted;
+    j["hitted"] = pc && pc->Kicked;
     j["trajectory_points"] = pc ? pc->num_trajectory_points : 0;
     j["cam_pos_x"] = pc ? pc->CamPosX : 0.f;
     j["ball"] = nullptr;
@@ -534,17 +578,17 @@ void PlaygroundController::RegisterDump() {
     if (!pc) return j;
     if (pc->CurrentBall) {
       const eng::Vec3 p = pc->CurrentBall->transform().position();
-      const eng::Vec2 v = pc->CurrentBallRB ? pc->CurrentBallRB->velocity() : eng::Vec2{};
+      const eng::Vec2 v = pc->CurrentBallBody ? pc->CurrentBallBody->velocity() : eng::Vec2{};
       j["ball"] = {{"x", p.x}, {"y", p.y}, {"vx", v.x}, {"vy", v.y}};
     }
     if (pc->CurrentTarget) {
       const eng::Vec3 p = pc->CurrentTarget->transform().position();
-      GatesScr* gates = pc->CurrentTargetScr.get();
+      TargetController* gates = pc->CurrentTargetController.get();
       const float scale = gates && gates->Stick ? gates->Stick->transform().localScale().y : 0.f;
       j["target"] = {
-          {"x", p.x}, {"y", p.y}, {"scale", scale}, {"moving", gates && gates->MoovingTarget}};
-      if (gates && gates->Banka) {
-        const eng::Vec3 c = gates->Banka->transform().position();
+          {"x", p.x}, {"y", p.y}, {"scale", scale}, {"moving", gates && gates->MovingTarget}};
+      if (gates && gates->Can) {
+        const eng::Vec3 c = gates->Can->transform().position();
         j["can"] = {{"x", c.x}, {"y", c.y}};
       }
     }

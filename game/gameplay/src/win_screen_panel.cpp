@@ -2,21 +2,15 @@
 
 #include "game/gameplay/playground_controller.h"
 
-WinScreenPanel::WinScreenPanel() { Instance = this; }
-
-WinScreenPanel::~WinScreenPanel() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void WinScreenPanel::Hide() {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (!pg) return;
   pg->isVisibleWinScreen = true;
   pg->HideWinScreen();
 }
 
 void WinScreenPanel::Show() {
-  auto* pg = PlaygroundController::Instance;
+  auto* pg = PlaygroundController::Instance();
   if (!pg || !pg->isVisibleWinScreen) return;
   pg->EndRound();
 }

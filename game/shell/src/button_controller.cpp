@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/render/animator.h"
@@ -24,12 +25,18 @@ namespace {
 
 const eng::Color kDisabledTint{0.5f, 0.5f, 0.5f, 1.f};
 
+struct State {
+  void (*rate_later)() = nullptr;
+  std::vector<eng::Collider2D*> hits;  // reused, so a held finger does not allocate
+};
+State& S() { return eng::ProcessState::Get<State>(); }
+
 bool InPlayground() {
-  return GameManager::Instance && GameManager::Instance->gSceneName == Scenes::Playground;
+  return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Playground;
 }
 
 void Transition(Scenes to) {
-  if (GameManager::Instance) GameManager::Instance->LayoutTransition(to);
+  if (GameManager::Instance()) GameManager::Instance()->LayoutTransition(to);
 }
 
 }  // namespace
@@ -79,8 +86,10 @@ void ButtonController::EnableButton(bool enable) {
     button_renderer->color = tint;
 }
 
+void ButtonController::SetRateLaterAction(void (*action)()) { S().rate_later = action; }
+
 bool ButtonController::ContainsPoint(const eng::Component& button, eng::Vec2 point) {
-  static std::vector<eng::Collider2D*> hits;  // reused, so a held finger does not allocate
+  std::vector<eng::Collider2D*>& hits = S().hits;
   eng::Physics2D::OverlapPointAll(point, hits, eng::kAllLayers);
   for (eng::Collider2D* collider : hits)
     if (collider->gameObject() == button.gameObject()) return true;
@@ -97,9 +106,10 @@ void ButtonController::PlayClick(const eng::Component& button, const eng::AudioC
 
 bool ButtonController::OnTouchDown(eng::Vec2 point) {
   focus = true;
-  if (InputManager::Instance) InputManager::Instance->SetFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->SetFocus(this);
   ButtonDown();
-  if (type == Button::Kick && ShootingBase::Current) ShootingBase::Current->KickTouchDown(point);
+  if (type == Button::Kick && ShootingBase::Current())
+    ShootingBase::Current()->KickTouchDown(point);
   return true;
 }
 
@@ -110,17 +120,18 @@ bool ButtonController::OnTouchMove(eng::Vec2 point) {
     else
       ButtonUp();
   }
-  if (type == Button::Kick && ShootingBase::Current) ShootingBase::Current->KickTouchMove(point);
+  if (type == Button::Kick && ShootingBase::Current())
+    ShootingBase::Current()->KickTouchMove(point);
   return true;
 }
 
 bool ButtonController::OnTouchUp(eng::Vec2 point) {
   if (!focus) return true;
   focus = false;
-  if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->RemoveFocus(this);
   ButtonUp();
   if (ContainsPoint(*this, point)) OnButtonPress();
-  if (type == Button::Kick && ShootingBase::Current) ShootingBase::Current->KickTouchUp(point);
+  if (type == Button::Kick && ShootingBase::Current()) ShootingBase::Current()->KickTouchUp(point);
   return true;
 }
 
@@ -128,10 +139,10 @@ bool ButtonController::OnTouchExit(eng::Vec2) {
   // A cancelled touch leaves nothing behind: no focus entry, no aim still shown.
   bool had_focus = focus;
   focus = false;
-  if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->RemoveFocus(this);
   ButtonUp();
-  if (had_focus && type == Button::Kick && ShootingBase::Current)
-    ShootingBase::Current->KickTouchCancel();
+  if (had_focus && type == Button::Kick && ShootingBase::Current())
+    ShootingBase::Current()->KickTouchCancel();
   return true;
 }
 
@@ -162,13 +173,13 @@ void ButtonController::OnButtonPress() {
       eng::Application::Quit();
       break;
     case Button::QuitNo:
-      if (MenuController::Instance) MenuController::Instance->HideExitScreen();
+      if (MenuController::Instance()) MenuController::Instance()->HideExitScreen();
       break;
     case Button::RateNow:
       eng::Application::OpenURL("market://details?id=" + eng::Application::identifier());
       break;
     case Button::RateLater:
-      if (RateLaterAction) RateLaterAction();
+      if (void (*later)() = S().rate_later) later();
       break;
     default:  // the rest have no action of their own
       break;
@@ -176,7 +187,7 @@ void ButtonController::OnButtonPress() {
 }
 
 void ButtonController::ResumeIfInPlayground() {
-  if (InPlayground() && GameManager::Instance) GameManager::Instance->Pause(false);
+  if (InPlayground() && GameManager::Instance()) GameManager::Instance()->Pause(false);
 }
 
 void ButtonController::ToggleAllSounds() {
@@ -195,7 +206,7 @@ void ButtonController::MusicButton() { SoundsButton(); }
 void ButtonController::PlayButton() { Transition(Scenes::Playground); }
 
 void ButtonController::PauseButton() {
-  if (PlaygroundBase::Current) PlaygroundBase::Current->TogglePause();
+  if (PlaygroundBase::Current()) PlaygroundBase::Current()->TogglePause();
 }
 
 void ButtonController::MenuButton() {

@@ -31,7 +31,7 @@ void ButtonGoToGameController::ShowSprite(bool down) {
 
 bool ButtonGoToGameController::OnTouchDown(eng::Vec2) {
   focus = true;
-  if (InputManager::Instance) InputManager::Instance->SetFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->SetFocus(this);
   ShowSprite(true);
   return true;
 }
@@ -44,7 +44,7 @@ bool ButtonGoToGameController::OnTouchMove(eng::Vec2 point) {
 bool ButtonGoToGameController::OnTouchUp(eng::Vec2 point) {
   if (!focus) return true;
   focus = false;
-  if (InputManager::Instance) InputManager::Instance->RemoveFocus(this);
+  if (InputManager::Instance()) InputManager::Instance()->RemoveFocus(this);
   ShowSprite(false);
   if (ButtonController::ContainsPoint(*this, point)) OnButtonPress();
   return true;

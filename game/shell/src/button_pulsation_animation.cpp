@@ -4,14 +4,13 @@
 #include "engine/tween/tweens.h"
 
 void ButtonPulsationAnimation::OnEnable() {
-  _animSequence = eng::Tweens::NewSequence();
-  _animSequence.Append(eng::Tweens::Scale(transform(), _targetScale, _durationPulsation)
-                           .SetLoops(6, eng::LoopType::Yoyo))
-      .AppendInterval(_durationDelay)
+  sequence = eng::Tweens::NewSequence();
+  sequence
+      .Append(eng::Tweens::Scale(transform(), targetScale, pulseSeconds)
+                  .SetLoops(6, eng::LoopType::Yoyo))
+      .AppendInterval(pauseSeconds)
       .SetLoops(-1)
       .SetUpdate(eng::TweenClock::Unscaled);
 }
 
-void ButtonPulsationAnimation::OnDisable() {
-  _animSequence.Kill();
-}
+void ButtonPulsationAnimation::OnDisable() { sequence.Kill(); }

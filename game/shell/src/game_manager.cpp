@@ -25,13 +25,13 @@
 #include "game/shell/playground_base.h"
 #include "game/shell/splash_controller.h"
 #include "game/shell/tween_init.h"
+#include "game/shell/wiring_check.h"
 
 using Tesk::Audio::AudioControllerBase;
 
-GameManager::GameManager() { Instance = this; }
-
-GameManager::~GameManager() {
-  if (Instance == this) Instance = nullptr;
+void GameManager::Bind(const Wiring& w) {
+  fadeScreen = w.fade_screen;
+  WiringCheck("GameManager").Require(w.fade_screen, "fade_screen").Report();
 }
 
 void GameManager::Start() {
@@ -42,20 +42,20 @@ void GameManager::Start() {
 void GameManager::Init() {
   eng::Tweens::Setup(TweenInit::GameSettings());
 
-  tLayouts.clear();
-  Register(Scenes::Menu, MenuController::Instance);
-  Register(Scenes::Playground, PlaygroundBase::Current);
-  Register(Scenes::Splash, SplashController::Instance);
+  layouts.clear();
+  Register(Scenes::Menu, MenuController::Instance());
+  Register(Scenes::Playground, PlaygroundBase::Current());
+  Register(Scenes::Splash, SplashController::Instance());
 
-  for (auto& [layout, entry] : tLayouts)
+  for (auto& [layout, entry] : layouts)
     if (entry.reference) entry.reference->SetActive(false);
   if (fadeScreen) fadeScreen->gameObject()->SetActive(true);
 
-  gSceneName = Scenes::None;
-  gLayout = {};
+  currentLayout = Scenes::None;
+  currentEntry = {};
 
-  if (InputManager::Instance) InputManager::Instance->Init();
-  if (LocalizationManager::Instance) LocalizationManager::Instance->Init();
+  if (InputManager::Instance()) InputManager::Instance()->Init();
+  if (LocalizationManager::Instance()) LocalizationManager::Instance()->Init();
 }
 
 void GameManager::Register(Scenes layout, BaseController* controller) {
@@ -75,12 +75,12 @@ void GameManager::Register(Scenes layout, BaseController* controller) {
   entry.Process = [c] {
     if (c) c->Process();
   };
-  tLayouts[layout] = std::move(entry);
+  layouts[layout] = std::move(entry);
 }
 
 const GameManager::SceneReference* GameManager::Find(Scenes layout) const {
-  auto it = tLayouts.find(layout);
-  return it == tLayouts.end() ? nullptr : &it->second;
+  auto it = layouts.find(layout);
+  return it == layouts.end() ? nullptr : &it->second;
 }
 
 void GameManager::LayoutTransition(Scenes to) {
@@ -90,10 +90,10 @@ void GameManager::LayoutTransition(Scenes to) {
     eng::log::Error(std::string("GameManager: layout ") + ScenesName(to) + " is not registered");
     return;
   }
-  Scenes from = gSceneName;
-  gLoading = true;
-  gSceneName = to;
-  gLayout = *target;
+  Scenes from = currentLayout;
+  loading = true;
+  currentLayout = to;
+  currentEntry = *target;
 
   if (from == Scenes::None) {
     StartLayout();
@@ -104,7 +104,7 @@ void GameManager::LayoutTransition(Scenes to) {
   SceneTransition(false, [this, from, to, old_entry = old ? *old : SceneReference{}] {
     if (old_entry.Release) old_entry.Release();
     if (old_entry.reference) old_entry.reference->SetActive(false);
-    if (InputManager::Instance) InputManager::Instance->Release();
+    if (InputManager::Instance()) InputManager::Instance()->Release();
     AudioControllerBase::Release(false);
     malloc_trim(0);
     OnScreenObscured(from, to);
@@ -118,13 +118,13 @@ void GameManager::LayoutTransition(Scenes to) {
 
 // The start step of the new layout: show it, initialise it, then fade the cover open.
 void GameManager::StartLayout() {
-  if (gLayout.reference) gLayout.reference->SetActive(true);
-  if (gLayout.Init) gLayout.Init();
-  Tesk::AnalyticsManager::Log(Tesk::AnalyticsEvents::LogScreen, ScenesName(gSceneName));
+  if (currentEntry.reference) currentEntry.reference->SetActive(true);
+  if (currentEntry.Init) currentEntry.Init();
+  Tesk::AnalyticsManager::Log(Tesk::AnalyticsEvents::LogScreen, ScenesName(currentLayout));
   SceneTransition(true, [this] {
-    gLoading = false;
+    loading = false;
     EnableInput(true);
-    RepositionBanner(gSceneName);
+    RepositionBanner(currentLayout);
   });
 }
 
@@ -148,80 +148,79 @@ void GameManager::SceneTransition(bool open, Callback callback) {
 }
 
 void GameManager::AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image,
-                                    float targetVal, float time, bool use_tween) {
+                                    float target_alpha, float time, bool use_tween) {
   if (!fade_image) {
     if (callback) callback();
     return;
   }
   if (use_tween) {
-    fade_anim = eng::Tweens::Fade(*fade_image, targetVal, time)
+    fade_anim = eng::Tweens::Fade(*fade_image, target_alpha, time)
                     .SetUpdate(eng::TweenClock::Unscaled)
                     .OnComplete([callback] {
                       if (callback) callback();
                     })
-                    .OnPause([this] { ResumeAnim(); });
+                    .OnPause([this] { ResumeFade(); });
     return;
   }
   // Only one frame-stepped fade runs on the cover at a time: a newer one takes over.
   StopRoutine(fade_routine_);
-  fade_routine_ = StartRoutine(
-      [](eng::Handle<eng::SpriteRenderer> image, float target, float seconds,
-         Callback done) -> eng::Routine {
-        if (!image) co_return;
-        float alpha = image->color.a;
-        float direction = alpha < target ? 1.f : alpha > target ? -1.f : 0.f;
-        while (image) {
-          eng::Color c = image->color;
-          if (c.a == target) {
-            if (done) done();
-            co_return;
-          }
-          float step = seconds > 0 ? eng::Time::unscaledDeltaTime() / seconds : 1.f;
-          c.a = std::clamp(c.a + step * direction, 0.f, 1.f);
-          image->color = c;
-          co_await eng::NextFrame{};
-        }
-      }(fade_image, targetVal, time, std::move(callback)));
+  fade_routine_ = StartRoutine([](eng::Handle<eng::SpriteRenderer> image, float target,
+                                  float seconds, Callback done) -> eng::Routine {
+    if (!image) co_return;
+    float alpha = image->color.a;
+    float direction = alpha < target ? 1.f : alpha > target ? -1.f : 0.f;
+    while (image) {
+      eng::Color c = image->color;
+      if (c.a == target) {
+        if (done) done();
+        co_return;
+      }
+      float step = seconds > 0 ? eng::Time::unscaledDeltaTime() / seconds : 1.f;
+      c.a = std::clamp(c.a + step * direction, 0.f, 1.f);
+      image->color = c;
+      co_await eng::NextFrame{};
+    }
+  }(fade_image, target_alpha, time, std::move(callback)));
 }
 
-void GameManager::ResumeAnim() {
+void GameManager::ResumeFade() {
   if (fade_anim.IsActive()) fade_anim.Play();
 }
 
-void GameManager::EnableInput(bool param) {
-  if (InputManager::Instance) InputManager::Instance->LockListener(!param);
-  if (!es) es = eng::EventSystem::current();
-  if (es) es->set_enabled(param);
+void GameManager::EnableInput(bool enable) {
+  if (InputManager::Instance()) InputManager::Instance()->LockListener(!enable);
+  if (!event_system_) event_system_ = eng::EventSystem::current();
+  if (event_system_) event_system_->set_enabled(enable);
 }
 
 void GameManager::Update() {
   if (eng::Input::GetKeyDown(eng::Input::KeyFromName("Space"))) TakeScreenshot();
-  if (gLoading) return;
-  if (gPaused && eng::Time::timeScale() > 0) eng::Time::SetTimeScale(0);
-  if (InputManager::Instance) InputManager::Instance->Process();
+  if (loading) return;
+  if (paused && eng::Time::timeScale() > 0) eng::Time::SetTimeScale(0);
+  if (InputManager::Instance()) InputManager::Instance()->Process();
   // A press during the dispatch may have started a transition: the rest waits for it.
-  if (gLoading) return;
+  if (loading) return;
   if (eng::Input::GetKeyDown(eng::Input::Escape())) LayoutBack();
-  if (gLoading) return;
-  if (gLayout.Process) gLayout.Process();
+  if (loading) return;
+  if (currentEntry.Process) currentEntry.Process();
 }
 
 void GameManager::TakeScreenshot() {
   eng::log::Info("Screenshot taken");
   eng::DateTime now = eng::Clock::LocalNow();
-  std::string name = "Sccreenshot_" + std::to_string(now.hour) + "-" +
-                     std::to_string(now.minute) + "-" + std::to_string(now.second) + ".png";
+  std::string name = "Sccreenshot_" + std::to_string(now.hour) + "-" + std::to_string(now.minute) +
+                     "-" + std::to_string(now.second) + ".png";
   if (eng::Window* window = eng::Window::Get())
     window->RequestCapture(eng::Paths::persistentDataPath() + "/" + name, ScreenshotSize);
 }
 
 void GameManager::LayoutBack() {
-  switch (gSceneName) {
+  switch (currentLayout) {
     case Scenes::Menu:
-      if (MenuController::Instance) MenuController::Instance->ShowExitScreen();
+      if (MenuController::Instance()) MenuController::Instance()->ShowExitScreen();
       break;
     case Scenes::Playground:
-      if (PlaygroundBase::Current) PlaygroundBase::Current->TogglePause();
+      if (PlaygroundBase::Current()) PlaygroundBase::Current()->TogglePause();
       break;
     default:
       break;
@@ -229,7 +228,7 @@ void GameManager::LayoutBack() {
 }
 
 void GameManager::Pause(bool pause) {
-  gPaused = pause;
+  paused = pause;
   eng::Time::SetTimeScale(pause ? 0.f : 1.f);
   AudioControllerBase::Pause(pause);
 }

@@ -15,21 +15,25 @@ void GameSettings::EnableSounds(bool enabled) {
   AudioControllerBase::MuteAllStreams(!enabled, true);
 }
 
-float GameSettings::GetSoundsVol() { return AudioController::GetGroup(StreamGroup::FX).Volume(); }
+float GameSettings::GetSoundsVolume() {
+  return AudioController::GetGroup(StreamGroup::FX).Volume();
+}
 
-void GameSettings::SetSoundsVol(float volume) {
+void GameSettings::SetSoundsVolume(float volume) {
   AudioController::GetGroup(StreamGroup::FX).SetVolume(volume, true);
 }
 
-float GameSettings::GetMusicVol() { return AudioController::GetGroup(StreamGroup::MUSIC).Volume(); }
+float GameSettings::GetMusicVolume() {
+  return AudioController::GetGroup(StreamGroup::MUSIC).Volume();
+}
 
-void GameSettings::SetMusicVol(float volume) {
+void GameSettings::SetMusicVolume(float volume) {
   AudioController::GetGroup(StreamGroup::MUSIC).SetVolume(volume, true);
 }
 
-bool GameSettings::IsVibroEnabled() { return Tesk::Vibration::IsEnabled(); }
+bool GameSettings::IsVibrationEnabled() { return Tesk::Vibration::IsEnabled(); }
 
-void GameSettings::EnableVibro(bool enabled) { Tesk::Vibration::SetEnabled(enabled, true); }
+void GameSettings::EnableVibration(bool enabled) { Tesk::Vibration::SetEnabled(enabled, true); }
 
 void GameSettings::AddOnSoundsVolumeChanged(VolumeHandler handler) {
   AudioController::GetGroup(StreamGroup::FX).OnGroupVolumeChanged.Add(handler);
@@ -43,9 +47,9 @@ void GameSettings::AddOnMusicVolumeChanged(VolumeHandler handler) {
 void GameSettings::RemoveOnMusicVolumeChanged(const VolumeHandler& handler) {
   AudioController::GetGroup(StreamGroup::MUSIC).OnGroupVolumeChanged.Remove(handler);
 }
-void GameSettings::AddOnVibroEnabled(SwitchHandler handler) {
+void GameSettings::AddOnVibrationEnabled(SwitchHandler handler) {
   Tesk::Vibration::AddOnVibroEnabled(std::move(handler));
 }
-void GameSettings::RemoveOnVibroEnabled(const SwitchHandler& handler) {
+void GameSettings::RemoveOnVibrationEnabled(const SwitchHandler& handler) {
   Tesk::Vibration::RemoveOnVibroEnabled(handler);
 }

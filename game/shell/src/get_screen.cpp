@@ -7,7 +7,7 @@
 eng::Camera* GetScreen::ConversionCamera() {
   eng::Camera* found = nullptr;
   for (eng::Camera* camera : eng::Camera::allCameras())
-    if (camera->gameObject()->name() == cameraName) found = camera;
+    if (camera->gameObject()->name() == kCameraName) found = camera;
   return found ? found : eng::Camera::main();
 }
 

@@ -8,7 +8,7 @@ bool InputBase::OnTouchMove(eng::Vec2) { return false; }
 bool InputBase::OnTouchExit(eng::Vec2) { return false; }
 
 void InputBase::OnDestroy() {
-  if (InputManager::Instance)
-    while (InputManager::Instance->RemoveFocus(this)) {
+  if (InputManager::Instance())
+    while (InputManager::Instance()->RemoveFocus(this)) {
     }
 }

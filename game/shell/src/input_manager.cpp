@@ -20,14 +20,7 @@ eng::Vec2 ToWorld(eng::Vec2 screen) {
 
 }  // namespace
 
-InputManager::InputManager() {
-  Instance = this;
-  focused.reserve(8);
-}
-
-InputManager::~InputManager() {
-  if (Instance == this) Instance = nullptr;
-}
+InputManager::InputManager() { focused.reserve(8); }
 
 void InputManager::Init() {
   focused.clear();
@@ -68,16 +61,16 @@ bool InputManager::Touch(InputBase* input, eng::TouchPhase phase, eng::Vec2 poin
 void InputManager::Process() {
   prevTouchPosition = touchPosition;
   if (lockTouchListener) return;
-  FocusedItems();
+  DispatchToFocused();
   int count = eng::Input::touchCount();
   if (count == 1)
-    Function(0);
+    DispatchTouch(0);
   else if (count > 1)
-    Function(1);
+    DispatchTouch(1);
   deltaPosition = touchPosition - prevTouchPosition;
 }
 
-void InputManager::FocusedItems() {
+void InputManager::DispatchToFocused() {
   int count = eng::Input::touchCount();
   if (count == 0) return;  // no touch counts as Began, which focus never delivers
   const eng::Touch& touch = eng::Input::GetTouch(count - 1);
@@ -90,7 +83,7 @@ void InputManager::FocusedItems() {
   }
 }
 
-void InputManager::Function(int index) {
+void InputManager::DispatchTouch(int index) {
   const eng::Touch touch = eng::Input::GetTouch(index);
   CheckTouch(touch.phase, touch.position);
   touchPosition = ToWorld(touch.position);

@@ -21,12 +21,6 @@ eng::AudioClipPtr LoadResource(const std::string& path) {
 
 }  // namespace
 
-void LanguageAudio::Awake() { Instance = this; }
-
-void LanguageAudio::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void LanguageAudio::Init() {
   nonlanguage_sounds.clear();
   language_sounds.clear();

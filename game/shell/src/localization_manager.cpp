@@ -8,21 +8,13 @@
 using Tesk::Localization::CSVReader;
 using Tesk::Localization::TrimWhiteSpace;
 
-void LocalizationManager::Awake() { Instance = this; }
-
-void LocalizationManager::OnDestroy() {
-  if (Instance != this) return;
-  Instance = nullptr;
-  is_ready = false;
-}
-
 std::string LocalizationManager::DefaultTablePath() {
   return eng::Paths::assetsPath() + "/text/GameTexts.csv";
 }
 
 void LocalizationManager::Init() {
   languages.clear();
-  is_ready = false;
+  ready_ = false;
   for (const Tesk::Localization::CsvRow& row : CSVReader::Read(strings)) {
     auto key_cell = row.find(std::string(KEY));
     std::string key =
@@ -36,7 +28,7 @@ void LocalizationManager::Init() {
       eng::log::Error("LocalizationManager: the key '" + key +
                       "' is already in the table; its later row is skipped");
   }
-  is_ready = true;
+  ready_ = true;
 }
 
 std::string LocalizationManager::GetString(std::string_view key) const {

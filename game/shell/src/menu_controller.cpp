@@ -10,35 +10,48 @@
 #include "game/shell/localization_manager.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/shooting_base.h"
+#include "game/shell/wiring_check.h"
 
 using Tesk::Audio::AudioControllerBase;
+
+void MenuController::Bind(const Wiring& w) {
+  ExitScreen = w.exit_screen;
+  TapControlToggle = w.tap_control_toggle;
+  BestScoreTxt = w.best_score_text;
+  PlayerNameTxt = w.player_name_text;
+  Intro = w.intro;
+  MainTheme = w.main_theme;
+  MenuSource = w.menu_source;
+  WiringCheck("MenuController").Require(w.exit_screen, "exit_screen").Report();
+}
 
 void MenuController::Init() {
   int best = eng::Prefs::GetInt("BestScore", 0);
   std::string name = eng::Prefs::GetString("Player", "Player");
-  if (PlaygroundBase* playground = PlaygroundBase::Current) {
+  if (PlaygroundBase* playground = PlaygroundBase::Current()) {
     playground->BestScoreInt = best;
     playground->PlayerName = name;
   }
   if (BestScoreTxt) {
-    std::string label =
-        LocalizationManager::Instance ? LocalizationManager::Instance->GetString("best_score") : "";
+    std::string label = LocalizationManager::Instance()
+                            ? LocalizationManager::Instance()->GetString("best_score")
+                            : "";
     BestScoreTxt->text = label + ": " + std::to_string(best);
   }
   if (PlayerNameTxt) PlayerNameTxt->text = name;
   // The intro plays once so that the theme can follow it. Both decode on threads of their own
   // and the intro starts in the first frame it is ready, so that neither the menu's first
   // frame nor the theme's start waits for a decoder.
-  if (Zastavka) Zastavka->Preload();
+  if (Intro) Intro->Preload();
   if (MainTheme) MainTheme->Preload();
   intro_waiting_ = true;
   // The routine ends with the menu: leaving it deactivates the layout.
   StartRoutine([](MenuController* self) -> eng::Routine {
-    while (self->Zastavka && !self->Zastavka->ready()) co_await eng::NextFrame{};
+    while (self->Intro && !self->Intro->ready()) co_await eng::NextFrame{};
     self->intro_waiting_ = false;
-    self->intro_ = AudioControllerBase::PlayMusic(self->Zastavka, 1, false);
+    self->intro_ = AudioControllerBase::PlayMusic(self->Intro, 1, false);
   }(this));
-  SoundTrigger = true;
+  ThemePending = true;
 }
 
 bool MenuController::IntroPlaying() const {
@@ -48,15 +61,16 @@ bool MenuController::IntroPlaying() const {
 }
 
 void MenuController::Process() {
-  if (SoundTrigger && !IntroPlaying()) {
-    SoundTrigger = false;
+  if (ThemePending && !IntroPlaying()) {
+    ThemePending = false;
     AudioControllerBase::PlayMusic(MainTheme, 1, true);
   }
 }
 
 void MenuController::Release() {
   HideExitScreen();
-  if (Controlls && ShootingBase::Current) ShootingBase::Current->TapControll = Controlls->isOn();
+  if (TapControlToggle && ShootingBase::Current())
+    ShootingBase::Current()->TapControl = TapControlToggle->isOn();
   intro_waiting_ = false;
   intro_.reset();
 }
@@ -64,14 +78,12 @@ void MenuController::Release() {
 // The switch is an interface control beyond the touch dispatch, so the confirmation locks it.
 void MenuController::ShowExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(true);
-  if (Controlls) Controlls->set_interactable(false);
+  if (TapControlToggle) TapControlToggle->set_interactable(false);
 }
 
 void MenuController::HideExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(false);
-  if (Controlls) Controlls->set_interactable(true);
+  if (TapControlToggle) TapControlToggle->set_interactable(true);
 }
 
-bool MenuController::IsExitScreenShown() const {
-  return ExitScreen && ExitScreen->activeSelf();
-}
+bool MenuController::IsExitScreenShown() const { return ExitScreen && ExitScreen->activeSelf(); }

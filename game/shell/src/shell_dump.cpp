@@ -120,18 +120,18 @@ nlohmann::json TouchTargetsDump() {
 
 void AddShellDumpSections() {
   eng::Engine::AddDumpSection("layout", [] {
-    return nlohmann::json(GameManager::Instance ? ScenesName(GameManager::Instance->gSceneName)
+    return nlohmann::json(GameManager::Instance() ? ScenesName(GameManager::Instance()->currentLayout)
                                                 : "None");
   });
   eng::Engine::AddDumpSection("paused", [] {
-    return nlohmann::json(GameManager::Instance && GameManager::Instance->gPaused);
+    return nlohmann::json(GameManager::Instance() && GameManager::Instance()->paused);
   });
   eng::Engine::AddDumpSection("loading", [] {
-    return nlohmann::json(GameManager::Instance && GameManager::Instance->gLoading);
+    return nlohmann::json(GameManager::Instance() && GameManager::Instance()->loading);
   });
   eng::Engine::AddDumpSection("exit_screen", [] {
-    return nlohmann::json(MenuController::Instance &&
-                          MenuController::Instance->IsExitScreenShown());
+    return nlohmann::json(MenuController::Instance() &&
+                          MenuController::Instance()->IsExitScreenShown());
   });
   eng::Engine::AddDumpSection("touch_targets", [] { return TouchTargetsDump(); });
 }

@@ -5,6 +5,6 @@
 void SplashController::Init() {
   StartRoutine([]() -> eng::Routine {
     co_await eng::WaitSeconds{2};
-    if (GameManager::Instance) GameManager::Instance->LayoutTransition(Scenes::Menu);
+    if (GameManager::Instance()) GameManager::Instance()->LayoutTransition(Scenes::Menu);
   }());
 }

@@ -1,7 +1,21 @@
 #include "game/shell/tween_init.h"
 
+#include <vector>
+
+#include "engine/core/process_state.h"
 #include "engine/tween/tweens.h"
 #include "framework/core/pause_manager.h"
+
+namespace {
+
+struct State {
+  bool done = false;
+  std::vector<eng::Tween> paused_tweens;  // the tweens the framework's pause stopped
+  bool has_paused_list = false;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
+
+}  // namespace
 
 eng::TweenSettings TweenInit::GameSettings() {
   eng::TweenSettings settings;
@@ -12,22 +26,25 @@ eng::TweenSettings TweenInit::GameSettings() {
   return settings;
 }
 
+bool TweenInit::done() { return S().done; }
+
 void TweenInit::Init() {
-  if (done_) return;
-  done_ = true;
+  if (S().done) return;
+  S().done = true;
   eng::Tweens::Setup(GameSettings());
   Tesk::PauseManager::AddOnPause(&TweenInit::OnPause);
 }
 
 void TweenInit::OnPause(bool paused) {
+  State& s = S();
   if (paused) {
-    paused_tweens_.clear();
-    eng::Tweens::PauseAll(&paused_tweens_);
-    has_paused_list_ = true;
+    s.paused_tweens.clear();
+    eng::Tweens::PauseAll(&s.paused_tweens);
+    s.has_paused_list = true;
     return;
   }
-  if (!has_paused_list_) return;
-  for (eng::Tween& tween : paused_tweens_) tween.Play();
-  paused_tweens_.clear();
-  has_paused_list_ = false;
+  if (!s.has_paused_list) return;
+  for (eng::Tween& tween : s.paused_tweens) tween.Play();
+  s.paused_tweens.clear();
+  s.has_paused_list = false;
 }

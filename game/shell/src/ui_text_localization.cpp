@@ -5,9 +5,9 @@
 #include "game/shell/localization_manager.h"
 
 void UITextLocalization::UpdateKey(std::string_view key) {
-  if (!LocalizationManager::is_ready || !LocalizationManager::Instance) return;
+  if (!LocalizationManager::IsReady()) return;
   if (auto* element = gameObject()->GetComponent<eng::Text>())
-    element->text = LocalizationManager::Instance->GetString(key);
+    element->text = LocalizationManager::Instance()->GetString(key);
 }
 
 void UITextLocalization::OnEnable() {

@@ -5,41 +5,35 @@
 #include "game/world/weather_controller.h"
 #include "weather_service.h"
 
-LocationManager::LocationManager() { Instance = this; }
-
-LocationManager::~LocationManager() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void LocationManager::Start() {
-  CurrentEffort = 0;
-  Actual_data = false;
-  last_effort_time = eng::Time::unscaledTime();
+  Attempts = 0;
+  Answered = false;
+  last_attempt_time = eng::Time::unscaledTime();
   if (!WeatherService::NetworkAvailable()) return;
-  CurrentEffort = 1;
+  Attempts = 1;
   StartRoutine(LocationRoutine());
 }
 
 void LocationManager::Update() {
-  if (Actual_data || CurrentEffort > MaxEffots || !WeatherService::NetworkAvailable()) return;
-  if (eng::Time::unscaledTime() - last_effort_time > effort_delay) GetLocationData();
+  if (Answered || Attempts > MaxRetries || !WeatherService::NetworkAvailable()) return;
+  if (eng::Time::unscaledTime() - last_attempt_time > attempt_delay) GetLocationData();
 }
 
 void LocationManager::GetLocationData() {
-  ++CurrentEffort;
+  ++Attempts;
   StartRoutine(LocationRoutine());
 }
 
-void LocationManager::RecoverLocation(const std::string& body) { (void)body; }
+void LocationManager::ParseLocation(const std::string& body) { (void)body; }
 
 // Attempts may overlap: each one that succeeds hands over to the weather controller.
 eng::Routine LocationManager::LocationRoutine() {
-  last_effort_time = eng::Time::unscaledTime();
+  last_attempt_time = eng::Time::unscaledTime();
   ++requests_started_;
   auto request = WeatherService::LocationRequest();
   co_await request->Send();
   if (!request->error().empty()) co_return;
-  Actual_data = true;
-  RecoverLocation(request->text());
-  if (WeatherController::Instance) WeatherController::Instance->UpdateWeather();
+  Answered = true;
+  ParseLocation(request->text());
+  if (WeatherController::Instance()) WeatherController::Instance()->UpdateWeather();
 }

@@ -9,6 +9,18 @@
 #include "engine/tween/render_tweens.h"
 #include "engine/tween/tweens.h"
 #include "game/shell/get_screen.h"
+#include "game/shell/wiring_check.h"
+
+void ThunderController::Bind(const Wiring& w) {
+  Thunderbolts.assign(w.bolts.begin(), w.bolts.end());
+  GeneralLight = w.general_light;
+  Cam = w.camera;
+  FlashCover = w.flash_cover;
+  WiringCheck("ThunderController")
+      .Require(!w.bolts.empty(), "bolts")
+      .Require(w.general_light, "general_light")
+      .Report();
+}
 
 void ThunderController::OnDestroy() { flash_.Kill(); }
 
@@ -16,8 +28,8 @@ void ThunderController::OnAnimationEvent(const eng::AnimationEvent& event) {
   if (event.functionName == "SpawnThunder") SpawnThunder();
 }
 
-void ThunderController::ActivateThunder(bool param, float chance) {
-  if (auto* animator = GetComponent<eng::Animator>()) animator->set_enabled(param);
+void ThunderController::ActivateThunder(bool enable, float chance) {
+  if (auto* animator = GetComponent<eng::Animator>()) animator->set_enabled(enable);
   ThunderChance = chance;
 }
 
@@ -33,7 +45,7 @@ void ThunderController::SpawnThunder() {
   if (GeneralLight) {
     eng::Light2D& light = *GeneralLight;
     const float L = light.intensity;
-    flash_.Append(eng::Tweens::Intensity(light, L + ThunderIntencityIncrease, 0.1f))
+    flash_.Append(eng::Tweens::Intensity(light, L + ThunderIntensityIncrease, 0.1f))
         .Append(eng::Tweens::Intensity(light, L, 0.1f));
   }
   if (FlashCover) {

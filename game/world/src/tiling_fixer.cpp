@@ -2,4 +2,4 @@
 
 #include "engine/render/renderer.h"
 
-void TilingFixer::Awake() { rnd = GetComponent<eng::Renderer>(); }
+void TilingFixer::Awake() { renderer = GetComponent<eng::Renderer>(); }

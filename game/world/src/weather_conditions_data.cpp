@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/core/process_state.h"
+
 namespace {
 
 using Effect = WeatherConditionsData::WeatherEffectsNames;
@@ -12,9 +14,13 @@ constexpr eng::Color Rgba(int r, int g, int b, int a) {
 
 struct Table {
   std::map<std::string, WeatherParams> periods;
-  std::map<std::string, WeatherModificators> conditions;
-  WeatherParams selected_period;
-  WeatherModificators selected_conditions;
+  std::map<std::string, WeatherModifiers> conditions;
+};
+
+// The rows selected last; none until the engine's first selection.
+struct Selection {
+  WeatherParams period;
+  WeatherModifiers conditions;
 };
 
 Table MakeTable() {
@@ -43,77 +49,74 @@ Table MakeTable() {
   return t;
 }
 
-Table& T() {
-  static Table table = MakeTable();
+// The rows never change: made once.
+const Table& T() {
+  static const Table table = MakeTable();
   return table;
 }
 
-const WeatherParams& P() { return T().selected_period; }
-const WeatherModificators& M() { return T().selected_conditions; }
+Selection& Selected() { return eng::ProcessState::Get<Selection>(); }
+const WeatherParams& P() { return Selected().period; }
+const WeatherModifiers& M() { return Selected().conditions; }
 
 }  // namespace
 
-WeatherParams::WeatherParams(float S_int, float FgInt, eng::Color sky, float TL, bool sun,
-                             bool krickets, bool clouds_shadow)
-    : SunIntensity(S_int),
-      ForegroundIntensity(FgInt),
-      TrafficLights(TL),
+WeatherParams::WeatherParams(float sun_intensity, float foreground_intensity, eng::Color sky,
+                             float traffic_lights, bool sun, bool crickets, bool clouds_shadow)
+    : SunIntensity(sun_intensity),
+      ForegroundIntensity(foreground_intensity),
+      TrafficLights(traffic_lights),
       SkyColor(sky),
       Sun(sun),
-      Krickets(krickets),
+      Crickets(crickets),
       CloudsShadow(clouds_shadow) {}
 
-WeatherModificators::WeatherModificators(float S_dec, float SkyChange, float thunder, bool lights,
-                                         eng::Vec2 cloudsScale, eng::Color cloudsCol,
-                                         WeatherConditionsData::WeatherEffectsNames W_effect)
-    : S_int_decrease(S_dec),
-      SkyColorChangePersent(SkyChange),
+WeatherModifiers::WeatherModifiers(float sun_factor, float sky_darkening, float thunder,
+                                   bool lights, eng::Vec2 clouds_scale, eng::Color clouds_color,
+                                   WeatherConditionsData::WeatherEffectsNames effect)
+    : SunIntensityFactor(sun_factor),
+      SkyColorChangePercent(sky_darkening),
       thunder_chance(thunder),
       sky_lights_visible(lights),
-      CloudsScale(cloudsScale),
-      CloudsCol(cloudsCol),
-      WeatherEffect(W_effect) {
-  if (cloudsScale.x * cloudsScale.x + cloudsScale.y * cloudsScale.y < 1e-10f) CloudsScale = {1, 1};
-  if (cloudsCol == eng::Color::Clear()) CloudsCol = eng::Color::White();
+      CloudsScale(clouds_scale),
+      CloudsColor(clouds_color),
+      WeatherEffect(effect) {
+  if (clouds_scale.x * clouds_scale.x + clouds_scale.y * clouds_scale.y < 1e-10f)
+    CloudsScale = {1, 1};
+  if (clouds_color == eng::Color::Clear()) CloudsColor = eng::Color::White();
 }
 
-const std::map<std::string, WeatherParams>& WeatherConditionsData::LightAndColValues() {
+const std::map<std::string, WeatherParams>& WeatherConditionsData::LightAndColorValues() {
   return T().periods;
 }
-const std::map<std::string, WeatherModificators>&
-WeatherConditionsData::WeatherModificatorValues() {
+const std::map<std::string, WeatherModifiers>& WeatherConditionsData::WeatherModifierValues() {
   return T().conditions;
 }
-const WeatherParams& WeatherConditionsData::w_params() { return P(); }
-const WeatherModificators& WeatherConditionsData::w_modificators() { return M(); }
+const WeatherParams& WeatherConditionsData::SelectedParams() { return P(); }
+const WeatherModifiers& WeatherConditionsData::SelectedModifiers() { return M(); }
 
 void WeatherConditionsData::SetTimePeriod(TimePeriod period) {
-  T().selected_period = T().periods.at(std::string(TimePeriodName(period)));
+  Selected().period = T().periods.at(std::string(TimePeriodName(period)));
 }
 
 void WeatherConditionsData::SetWeatherConditions(WeatherConditions conditions) {
-  T().selected_conditions = T().conditions.at(std::string(WeatherConditionsName(conditions)));
+  Selected().conditions = T().conditions.at(std::string(WeatherConditionsName(conditions)));
 }
 
-void WeatherConditionsData::ClearSelection() {
-  T().selected_period = {};
-  T().selected_conditions = {};
-}
-
-eng::Color WeatherConditionsData::ModifyColor(float persent, eng::Color col) {
-  return {col.r - col.r * persent, col.g - col.g * persent, col.b - col.b * persent, col.a};
+eng::Color WeatherConditionsData::ModifyColor(float percent, eng::Color col) {
+  return {col.r - col.r * percent, col.g - col.g * percent, col.b - col.b * percent, col.a};
 }
 
 eng::Color WeatherConditionsData::GetSkyColor() {
-  return ModifyColor(M().SkyColorChangePersent, P().SkyColor);
+  return ModifyColor(M().SkyColorChangePercent, P().SkyColor);
 }
-eng::Color WeatherConditionsData::GetCloudsColor() { return M().CloudsCol; }
+eng::Color WeatherConditionsData::GetCloudsColor() { return M().CloudsColor; }
 eng::Vec2 WeatherConditionsData::GetCloudsScale() { return M().CloudsScale; }
 float WeatherConditionsData::GetSunIntensity() {
-  return P().SunIntensity * M().S_int_decrease * SunMaxIntensity;
+  return P().SunIntensity * M().SunIntensityFactor * SunMaxIntensity;
 }
 float WeatherConditionsData::GetForegroundIntensity() {
-  return P().ForegroundIntensity * FGMaxIntensity;
+  return P().ForegroundIntensity * ForegroundMaxIntensity;
 }
 float WeatherConditionsData::GetTrafficLights() { return P().TrafficLights; }
 float WeatherConditionsData::GetThunderChance() { return M().thunder_chance; }
@@ -122,5 +125,5 @@ WeatherConditionsData::WeatherEffectsNames WeatherConditionsData::GetWeatherEffe
 }
 bool WeatherConditionsData::IsSunVisible() { return P().Sun && M().sky_lights_visible; }
 bool WeatherConditionsData::IsMoonVisible() { return !P().Sun && M().sky_lights_visible; }
-bool WeatherConditionsData::GetCrickets() { return P().Krickets && M().sky_lights_visible; }
+bool WeatherConditionsData::GetCrickets() { return P().Crickets && M().sky_lights_visible; }
 bool WeatherConditionsData::GetCloudsShadow() { return P().CloudsShadow && M().sky_lights_visible; }

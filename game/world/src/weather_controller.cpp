@@ -14,10 +14,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/render_tweens.h"
-#include "game/world/clouds_controler.h"
+#include "game/shell/wiring_check.h"
+#include "game/world/clouds_controller.h"
 #include "game/world/thunder_controller.h"
-#include "weather_dump.h"
 #include "game/world/weather_particles_holder.h"
+#include "weather_dump.h"
 #include "weather_service.h"
 
 namespace {
@@ -38,13 +39,31 @@ void SetActive(const eng::Handle<eng::GameObject>& object, bool active) {
 
 }  // namespace
 
-WeatherController::WeatherController() { Instance = this; }
-
-WeatherController::~WeatherController() {
-  if (Instance == this) Instance = nullptr;
-}
-
 void WeatherController::Awake() { AddWeatherDumpSection(); }
+
+void WeatherController::Bind(const Wiring& w) {
+  Clouds = w.clouds;
+  Sky = w.sky;
+  Thunder = w.thunder;
+  Particles = w.particles;
+  SunObject = w.sun;
+  MoonObject = w.moon;
+  Stars = w.stars;
+  GeneralLight = w.general_light;
+  ForegroundLight = w.foreground_light;
+  Cam = w.camera;
+  WiringCheck("WeatherController")
+      .Require(w.sky, "sky")
+      .Require(w.thunder, "thunder")
+      .Require(w.particles, "particles")
+      .Require(w.sun, "sun")
+      .Require(w.moon, "moon")
+      .Require(w.stars, "stars")
+      .Require(w.general_light, "general_light")
+      .Require(w.foreground_light, "foreground_light")
+      .Require(w.camera, "camera")
+      .Report();
+}
 
 void WeatherController::Start() { Prepare(); }
 
@@ -68,18 +87,18 @@ void WeatherController::Prepare() {
 
 void WeatherController::Init() {
   Prepare();
-  if (CloudsCtr) CloudsCtr->Init();
+  if (Clouds) Clouds->Init();
   UpdateWeatherConditions(-1, -1, false);
 }
 
 void WeatherController::Process() {
   Timelapse();
-  if (CloudsCtr) CloudsCtr->Process();
+  if (Clouds) Clouds->Process();
 }
 
 void WeatherController::UpdateWeather() {
-  if (LocationManager::Instance) location_data = LocationManager::Instance->IP_Location;
-  if (LocationManager::Instance && LocationManager::Instance->Actual_data) {
+  if (LocationManager::Instance()) location_data = LocationManager::Instance()->IpLocation;
+  if (LocationManager::Instance() && LocationManager::Instance()->Answered) {
     ++weather_requests_;
     eng::Routines::Start(WeatherRoutine());
   } else {
@@ -92,13 +111,13 @@ void WeatherController::UpdateWeather() {
 eng::Routine WeatherController::WeatherRoutine() {
   auto request = WeatherService::CurrentWeatherRequest(location_data);
   co_await request->Send();
-  WeatherController* self = Instance;
+  WeatherController* self = Instance();
   if (!self) co_return;
   self->ActualWeather = self->Weather =
-      request->error().empty() ? self->RecoverWeatherID(request->text()) : self->GetRandomWeather();
+      request->error().empty() ? self->ParseWeather(request->text()) : self->GetRandomWeather();
 }
 
-WeatherController::WeatherConditions WeatherController::RecoverWeatherID(
+WeatherController::WeatherConditions WeatherController::ParseWeather(
     const std::string& body) const {
   (void)body;
   return WeatherConditions::Clear;
@@ -145,7 +164,7 @@ WeatherController::WeatherConditions WeatherController::GetRandomWeather() const
   int month = eng::Clock::LocalNow().month;
   if (month > 11 || month < 3) return WeatherConditions::Snow;
   if (eng::Random::Value() < thunder_chance) return WeatherConditions::Thunderstorm;
-  if (eng::Random::Value() < ligt_rain_chance) return WeatherConditions::Rain;
+  if (eng::Random::Value() < light_rain_chance) return WeatherConditions::Rain;
   return WeatherConditions::RainShower;
 }
 
@@ -158,7 +177,7 @@ void WeatherController::Release() {
       if (system) system->gameObject()->SetActive(false);
 }
 
-eng::Vec2 WeatherController::calcSkyObjPos(float x) const {
+eng::Vec2 WeatherController::SkyObjectPosition(float x) const {
   return {x, ArcHeight(x, screen_half_width, max_height)};
 }
 
@@ -169,24 +188,24 @@ void WeatherController::SetSkyObjectsPos(float hour, float minutes) {
   if (Moon.enabled) {
     float t = hour - Night.start + minutes + (hour < Night.end ? 24 : 0);
     float x = t * (2 * W / (Night.end + 24 - Night.start)) - W;
-    Moon.position = calcSkyObjPos(x);
-    if (Moon_obj) Moon_obj->transform().SetLocalPosition({Moon.position.x, Moon.position.y, 0});
+    Moon.position = SkyObjectPosition(x);
+    if (MoonObject) MoonObject->transform().SetLocalPosition({Moon.position.x, Moon.position.y, 0});
   }
   if (Sun.enabled) {
     float x = (hour - Morning.start + minutes) * (2 * W / (Evening.end - Morning.start)) - W;
-    Sun.position = calcSkyObjPos(x);
-    if (Sun_obj) Sun_obj->transform().SetLocalPosition({Sun.position.x, Sun.position.y, 0});
+    Sun.position = SkyObjectPosition(x);
+    if (SunObject) SunObject->transform().SetLocalPosition({Sun.position.x, Sun.position.y, 0});
   }
-  SetActive(Moon_obj, Moon.enabled);
-  if (Stars_particle) {
-    Stars_particle->gameObject()->SetActive(Moon.enabled);
+  SetActive(MoonObject, Moon.enabled);
+  if (Stars) {
+    Stars->gameObject()->SetActive(Moon.enabled);
     if (Moon.enabled) {
-      if (!Stars_particle->isPlaying()) Stars_particle->Play();
+      if (!Stars->isPlaying()) Stars->Play();
     } else {
-      Stars_particle->Stop();
+      Stars->Stop();
     }
   }
-  SetActive(Sun_obj, Sun.enabled);
+  SetActive(SunObject, Sun.enabled);
 }
 
 void WeatherController::SetWeatherEffects() {
@@ -194,7 +213,7 @@ void WeatherController::SetWeatherEffects() {
   sky_tween_.Kill();
   if (Sky) {
     if (blend)
-      sky_tween_ = eng::Tweens::Tint(*Sky, Data::GetSkyColor(), Transition_time);
+      sky_tween_ = eng::Tweens::Tint(*Sky, Data::GetSkyColor(), TransitionTime);
     else
       Sky->color = Data::GetSkyColor();
   }
@@ -204,30 +223,29 @@ void WeatherController::SetWeatherEffects() {
     for (auto& system : WeatherParticles[e])
       if (system) system->gameObject()->SetActive(e == int(effect));
 
-  if (ThunderCtr)
-    ThunderCtr->ActivateThunder(Data::GetThunderChance() > 0, Data::GetThunderChance());
+  if (Thunder) Thunder->ActivateThunder(Data::GetThunderChance() > 0, Data::GetThunderChance());
 
   general_tween_.Kill();
   foreground_tween_.Kill();
   if (GeneralLight) {
     if (blend)
       general_tween_ =
-          eng::Tweens::Intensity(*GeneralLight, Data::GetSunIntensity(), Transition_time);
+          eng::Tweens::Intensity(*GeneralLight, Data::GetSunIntensity(), TransitionTime);
     else
       GeneralLight->intensity = Data::GetSunIntensity();
   }
   if (ForegroundLight) {
     if (blend)
       foreground_tween_ =
-          eng::Tweens::Intensity(*ForegroundLight, Data::GetForegroundIntensity(), Transition_time);
+          eng::Tweens::Intensity(*ForegroundLight, Data::GetForegroundIntensity(), TransitionTime);
     else
       ForegroundLight->intensity = Data::GetForegroundIntensity();
   }
 
-  if (CloudsCtr) CloudsCtr->SetSunIntensity(Data::GetSunIntensity());
-  if (CloudsCtr)
-    CloudsCtr->SetCloudsParams(Data::GetCloudsColor(), Data::GetCloudsScale(),
-                               Data::GetCloudsShadow(), blend ? Transition_time : 0);
+  if (Clouds) Clouds->SetSunIntensity(Data::GetSunIntensity());
+  if (Clouds)
+    Clouds->SetCloudsParams(Data::GetCloudsColor(), Data::GetCloudsScale(), Data::GetCloudsShadow(),
+                            blend ? TransitionTime : 0);
 }
 
 void WeatherController::Timelapse() {
@@ -241,20 +259,20 @@ void WeatherController::Timelapse() {
   if (actual) {
     ActualWeather = Weather;
     actual = false;
-    _hour = _minutes = 0;
+    timelapseHour = timelapseMinutes = 0;
   }
   randomise = false;
-  if (std::fmod(_hour, WeatherChangePeriod) == 0) {
+  if (std::fmod(timelapseHour, WeatherChangePeriod) == 0) {
     randomise = !randomised;
     randomised = true;
   } else {
     randomised = false;
   }
-  UpdateWeatherConditions(_hour, _minutes, randomise);
-  _minutes += Timelapse_speed;
-  if (_minutes > 1) {
-    _minutes -= 1;
-    _hour += 1;
-    if (_hour > 23) _hour = 0;
+  UpdateWeatherConditions(timelapseHour, timelapseMinutes, randomise);
+  timelapseMinutes += TimelapseSpeed;
+  if (timelapseMinutes > 1) {
+    timelapseMinutes -= 1;
+    timelapseHour += 1;
+    if (timelapseHour > 23) timelapseHour = 0;
   }
 }

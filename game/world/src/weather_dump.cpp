@@ -35,8 +35,8 @@ nlohmann::json Body(const WeatherController::SkyObject& body) {
 
 nlohmann::json WeatherState() {
   nlohmann::json j = nlohmann::json::object();
-  const WeatherController* w = WeatherController::Instance;
-  const LocationManager* l = LocationManager::Instance;
+  const WeatherController* w = WeatherController::Instance();
+  const LocationManager* l = LocationManager::Instance();
   if (w) {
     eng::Color sky = Data::GetSkyColor();
     j["period"] = TimePeriodName(w->period());
@@ -51,8 +51,8 @@ nlohmann::json WeatherState() {
     j["thunder_chance"] = Data::GetThunderChance();
     j["weather_requests"] = w->weatherRequests();
   }
-  j["location_attempts"] = l ? l->CurrentEffort : 0;
-  j["location_answered"] = l && l->Actual_data;
+  j["location_attempts"] = l ? l->Attempts : 0;
+  j["location_answered"] = l && l->Answered;
   return j;
 }
 

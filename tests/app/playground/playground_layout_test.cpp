@@ -21,16 +21,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/gameplay/animations_text.h"
 #include "game/gameplay/ball_controller.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/count_up_text.h"
 #include "game/gameplay/kick_hint.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/input_manager.h"
-#include "game/world/paralax_background.h"
+#include "game/world/parallax_background.h"
 #include "playground_scene.h"
 
 namespace {
@@ -38,8 +38,8 @@ namespace {
 using PlaygroundLayoutTest = test::PlaygroundSceneTest;
 
 TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
-  PlayerController* pc = PlayerController::Instance;
-  PlaygroundController* pg = PlaygroundController::Instance;
+  PlayerController* pc = PlayerController::Instance();
+  PlaygroundController* pg = PlaygroundController::Instance();
   ASSERT_NE(pc, nullptr);
   ASSERT_NE(pg, nullptr);
   EXPECT_EQ(pg->self.get(), root);
@@ -47,30 +47,30 @@ TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
   for (const std::string& name :
        {pc->BallTemplate, pc->ShadowTemplate, pc->TargetTemplate, pc->trajectory_point_template})
     EXPECT_TRUE(eng::Templates::Exists(name)) << name;
-  EXPECT_TRUE(pc->TargetParrent && pc->RedFlag && pc->BlueFlag && pc->Boom && pc->PlayerTransform &&
+  EXPECT_TRUE(pc->TargetParent && pc->RedFlag && pc->BlueFlag && pc->Boom && pc->PlayerTransform &&
               pc->trajectory_group && pc->WindImgLeft && pc->WindImgRight && pc->AnglePos &&
-              pc->canvasUi && pc->AngleImg && pc->sklt && pc->BankaSource);
-  EXPECT_EQ(pc->Conors.size(), 4u);
+              pc->canvasUi && pc->AngleImg && pc->skeleton && pc->CanSource);
+  EXPECT_EQ(pc->Corners.size(), 4u);
   EXPECT_GE(pc->CanSprites.size(), 2u);
-  for (const CanSprite& look : pc->CanSprites) EXPECT_TRUE(look.Can && look.CanCrashed);
+  for (const CanSprite& look : pc->CanSprites) EXPECT_TRUE(look.Can && look.CanCrushed);
   EXPECT_FALSE(pc->ClearHitTexts.empty());
-  for (auto* list : {&pc->BallHit, &pc->CanHit, &pc->CoinsSound, &pc->PopavSndTrue,
-                     &pc->PopavSndFalse, &pg->WinSound, &pg->Whistle}) {
+  for (auto* list : {&pc->KickSounds, &pc->CanHitSounds, &pc->CoinSounds, &pc->HitCheerSounds,
+                     &pc->MissSounds, &pg->WinSound, &pg->Whistle}) {
     ASSERT_FALSE(list->empty());
     for (auto& clip : *list) EXPECT_GT(clip->length(), 0) << clip->name();
   }
-  for (auto* clip : {&pc->Footsteps, &pg->MusicFon, &pg->CoinShower, &pg->WinScreenAudio})
+  for (auto* clip : {&pc->Footsteps, &pg->BackgroundMusic, &pg->CoinShower, &pg->WinScreenAudio})
     EXPECT_GT((*clip)->length(), 0) << (*clip)->name();
 
   EXPECT_TRUE(pg->BallsTxt && pg->ScoreTxt && pg->ScoreHugeTxt && pg->CoinsTxt && pg->WinScoreTxt &&
-              pg->WinCoinsTxt && pg->BestScoreTxt && pg->MessageTxt && pg->FeaverTxt &&
+              pg->WinCoinsTxt && pg->BestScoreTxt && pg->MessageTxt && pg->FeverTxt &&
               pg->GoalTxt && pg->ScoreAdderTxt && pg->WindForceTxt);
-  EXPECT_TRUE(pg->WinScoreAnimaionText && pg->WinCoinsAnimaionText && pg->FadeWinScreen &&
-              pg->WinScreen && pg->PauseFade && pg->HugeScore && pg->CoinsBuffer &&
-              pg->PauseBuffer && pg->pause_text && pg->pause_text->material && pg->BallImg &&
-              pg->CoinsRain && pg->BallsRain && pg->RateMe);
-  ASSERT_NE(CameraController::Instance, nullptr);
-  EXPECT_TRUE(CameraController::Instance->Paralax);
+  EXPECT_TRUE(pg->WinScoreCounter && pg->WinCoinsCounter && pg->FadeWinScreen && pg->WinScreen &&
+              pg->PauseFade && pg->HugeScore && pg->CoinsPanel && pg->PausePanel &&
+              pg->pause_text && pg->pause_text->material && pg->BallImg && pg->CoinsRain &&
+              pg->BallsRain && pg->RateMe);
+  ASSERT_NE(CameraController::Instance(), nullptr);
+  EXPECT_TRUE(CameraController::Instance()->Parallax);
 
   // The templates carry what the ball and the target look up.
   eng::GameObject* ball = eng::Templates::Instantiate(pc->BallTemplate);
@@ -82,16 +82,16 @@ TEST_F(PlaygroundLayoutTest, EveryFieldTheRoundNeedsIsSet) {
   ASSERT_NE(target, nullptr);
   for (const char* child : {"Stick", "Shadow", "Board", "Board/Banka", "coin"})
     EXPECT_NE(target->transform().Find(child), nullptr) << child;
-  auto* gates = target->GetComponent<GatesScr>();
-  EXPECT_TRUE(gates->BankaColl && gates->BoardColl && gates->CoinColl);
+  auto* gates = target->GetComponent<TargetController>();
+  EXPECT_TRUE(gates->CanCollider && gates->BoardCollider && gates->CoinCollider);
 }
 
 TEST_F(PlaygroundLayoutTest, ARoundStartsOnScreen) {
   root->SetActive(true);
   Frames(1);
-  PlaygroundController::Instance->Init();
+  PlaygroundController::Instance()->Init();
   Frames(40);
-  PlayerController* pc = PlayerController::Instance;
+  PlayerController* pc = PlayerController::Instance();
   ASSERT_TRUE(pc->CurrentTarget);
   ASSERT_TRUE(pc->CurrentBall);
   const eng::Vec3 target = pc->CurrentTarget->transform().position();
@@ -109,8 +109,8 @@ TEST_F(PlaygroundLayoutTest, TheHintShowsADragThatKicksWhenCopied) {
   // the margin where an aim is cancelled.
   root->SetActive(true);
   Frames(1);
-  PlaygroundController::Instance->Init();
-  PlayerController* pc = PlayerController::Instance;
+  PlaygroundController::Instance()->Init();
+  PlayerController* pc = PlayerController::Instance();
   auto* hint = eng::GameObject::Find("Kick area")->GetComponent<KickHint>();
   ASSERT_NE(hint, nullptr);
   const eng::Vec2 spot = pc->BallPosition.xy();

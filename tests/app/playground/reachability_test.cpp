@@ -13,9 +13,9 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/gameplay/gates_scr.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
 #include "playground_scene.h"
 
@@ -45,8 +45,8 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
     if (HasFatalFailure()) return;
     root->SetActive(true);
     Frames(1);
-    pg = PlaygroundController::Instance;
-    pc = PlayerController::Instance;
+    pg = PlaygroundController::Instance();
+    pc = PlayerController::Instance();
     eng::GameObject* area = eng::GameObject::Find("Kick area");
     ASSERT_TRUE(pg && pc && area);
     kick_area = area->GetComponent<eng::Collider2D>()->bounds();
@@ -65,9 +65,9 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
   void Stage(float x, float k, float wind) {
     pg->Release();
     pg->Init();
-    GatesScr* gates = pc->CurrentTargetScr.get();
-    ASSERT_TRUE(gates && gates->Banka);
-    gates->Banka->GetComponent<eng::Rigidbody2D>()->set_isKinematic(true);
+    TargetController* gates = pc->CurrentTargetController.get();
+    ASSERT_TRUE(gates && gates->Can);
+    gates->Can->GetComponent<eng::Rigidbody2D>()->set_isKinematic(true);
     gates->transform().SetPosition(eng::Vec3(x, GetScreen::bottom() + 1.5f, 0) + pc->offset);
     gates->LayOut(k);
     gates->SetOnArriveSettings();
@@ -108,14 +108,14 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
   }
 
   eng::Vec2 ToCan() const {
-    return pc->CurrentTargetScr->Banka->transform().position().xy() - pc->BallPosition.xy();
+    return pc->CurrentTargetController->Can->transform().position().xy() - pc->BallPosition.xy();
   }
-  float WindAccel(float wind) const { return wind / pc->CurrentBallRB->mass(); }
+  float WindAccel(float wind) const { return wind / pc->CurrentBallBody->mass(); }
 
   // Drag mode: drags for the flight angles from 45 degrees outwards that pass the can on paper
   // within the longest drag counted.
   std::vector<Aim> Aims(float wind) const {
-    const float mass = pc->CurrentBallRB->mass();
+    const float mass = pc->CurrentBallBody->mass();
     std::vector<Aim> aims;
     for (float deg :
          {45.f, 40.f, 50.f, 35.f, 55.f, 30.f, 60.f, 25.f, 65.f, 20.f, 70.f, 15.f, 75.f, 10.f}) {
@@ -135,7 +135,7 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
 
   // Tap control: the kick's velocity for a held angle (degrees), one physics step of force.
   eng::Vec2 TapVelocity(float angle) const {
-    const float dv = pc->PlayerForce * eng::Time::fixedDeltaTime() / pc->CurrentBallRB->mass();
+    const float dv = pc->PlayerForce * eng::Time::fixedDeltaTime() / pc->CurrentBallBody->mass();
     return eng::Vec2(1 - angle / 90, angle / 90) * dv;
   }
 
@@ -157,21 +157,21 @@ class ReachabilityTest : public test::PlaygroundSceneTest,
 
   // Tap control: a press and release on the kick area, held until `angle`.
   bool FlyTap(float angle) {
-    pc->TapControll = true;
+    pc->TapControl = true;
     const eng::Vec2 at{GetScreen::left() + 5, 0};
     pc->KickTouchDown(at);
     pc->KickTouchUp(at);
     pc->AngleArrow = angle;
     const bool hit = FlyToTheEnd();
-    pc->TapControll = false;
+    pc->TapControl = false;
     return hit;
   }
 
   bool FlyToTheEnd() {
     auto step = [&] { pg->Process(); };
-    FramesUntil([&] { return pc->HittedBanka || pc->Reloading; }, 500, step);
+    FramesUntil([&] { return pc->CanHit || pc->Reloading; }, 500, step);
     // A touch during the fade counts.
-    return FramesUntil([&] { return pc->HittedBanka; }, 30, step);
+    return FramesUntil([&] { return pc->CanHit; }, 30, step);
   }
 
   // The extremes every test flies: targets stand at right - r for r in [1.5, right - 1]; posts

@@ -17,7 +17,6 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/window.h"
 #include "engine/tween/tweens.h"
-#include "game/world/weather_conditions_data.h"
 #include "game/world/weather_controller.h"
 #include "support/engine_fixture.h"
 
@@ -66,7 +65,6 @@ class SkyRenderTest : public test::EngineTest {
     eng::Sprites::Clear();
     eng::SortingLayers::Reset();
     eng::Clock::UseSystemClock();
-    WeatherConditionsData::ClearSelection();
   }
 
   // The sky at `clock` in `weather`, drawn after a few frames; the picture is kept on disk

@@ -26,7 +26,7 @@ TEST_F(PlaygroundTest, SteadyFramesOfPlayAllocateNothing) {
   EXPECT_EQ(test::Allocations() - start, 0) << "aiming";
 
   pc->KickTouchUp({-1.3f, -1});
-  ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+  ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
   Play(5);
   start = test::Allocations();
   Play(20);

@@ -21,16 +21,16 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ball_controller.h"
-#include "game/gameplay/banka_scr.h"
+#include "game/gameplay/ball_shadow.h"
 #include "game/gameplay/camera_controller.h"
-#include "game/gameplay/coin_scr.h"
-#include "game/gameplay/gates_scr.h"
+#include "game/gameplay/can_controller.h"
+#include "game/gameplay/coin_controller.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
-#include "game/gameplay/shadow_script.h"
+#include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
-#include "game/world/paralax_background.h"
-#include "game/world/paralax_plan_base.h"
+#include "game/world/parallax_background.h"
+#include "game/world/parallax_plane_base.h"
 #include "support/engine_fixture.h"
 
 namespace test {
@@ -39,8 +39,6 @@ class PlaygroundTest : public EngineTest {
  public:
   void SetUp() override {
     EngineTest::SetUp();
-    PlaygroundController::count = 0;
-    PlaygroundController::Record = false;
     eng::Tweens::Setup();
 
     eng::GameObject* cam = eng::GameObject::Create("Main Camera");
@@ -52,51 +50,58 @@ class PlaygroundTest : public EngineTest {
 
     // The field is the one plane of the background, moving by the full scroll.
     field = eng::GameObject::Create("Field");
-    auto* plane = field->AddComponent<ParalaxPlanBase>();
-    plane->secondPlanParalax = 1;
+    auto* plane = field->AddComponent<ParallaxPlaneBase>();
+    plane->parallaxFactor = 1;
     plane->BackgroundGroup = field;
-    auto* background = eng::GameObject::Create("Background")->AddComponent<ParalaxBackground>();
-    background->Cam = camera;
-    background->Paralaxers = {plane};
-    camera_controller->Paralax = background;
+    auto* background = eng::GameObject::Create("Background")->AddComponent<ParallaxBackground>();
+    ParallaxBackground::Wiring scenery;
+    scenery.camera = camera;
+    scenery.moving_planes = {plane};
+    background->Bind(scenery);
+    camera_controller->Bind({.parallax = background});
     RegisterTemplates();
 
     eng::GameObject* root = eng::GameObject::Create("Playground");
     pg = root->AddComponent<PlaygroundController>();
     pc = root->AddComponent<PlayerController>();
-    pc->BallTemplate = "TestBall";
-    pc->ShadowTemplate = "TestShadow";
-    pc->TargetTemplate = "TestTarget";
-    pc->trajectory_point_template = "TestDot";
-    pc->trajectory_group = eng::GameObject::Create("Dots");
-    pc->TargetParrent = field;
-    pc->CanSprites = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
-                      {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
-    pc->BallsPerLevel = 3;
-    pc->TargetsPerBoss = 5;
-    pc->MaxDistance = 3;
-    pc->power = 2;
-    pc->PlayerForce = 400;
+    PlayerController::Wiring shooting;
+    shooting.ball_template = "TestBall";
+    shooting.shadow_template = "TestShadow";
+    shooting.target_template = "TestTarget";
+    shooting.trajectory_dot_template = "TestDot";
+    shooting.trajectory_group = eng::GameObject::Create("Dots");
+    shooting.field = field;
+    shooting.can_looks = {{Art("cans/can_0_soda.svg"), Art("cans/can_0_soda_crushed.svg")},
+                          {Art("cans/can_1_tin.svg"), Art("cans/can_1_tin_crushed.svg")}};
     for (const char* name : {"RedFlag", "BlueFlag"}) {
       eng::GameObject* flag = eng::GameObject::Create(name);
       flag->AddComponent<eng::SpriteRenderer>();
       flag->AddComponent<eng::Animator>();
       flag->SetActive(false);
-      (name[0] == 'R' ? pc->RedFlag : pc->BlueFlag) = flag;
+      (name[0] == 'R' ? shooting.red_flag : shooting.blue_flag) = flag;
     }
-    pg->BallsTxt = MakeText("Balls");
-    pg->ScoreTxt = MakeText("Score");
-    pg->CoinsTxt = MakeText("Coins");
-    pg->MessageTxt = MakeText("Message");
-    pg->FeaverTxt = MakeText("Feaver");
-    pg->GoalTxt = MakeText("Goal");
-    pg->ScoreAdderTxt = MakeText("Adder");
-    pg->WindForceTxt = MakeText("Wind");
-    pg->PauseBuffer = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
-    pg->CoinsBuffer = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
-    pg->WinScreen = eng::GameObject::Create("WinScreen");
-    pg->RateMe = eng::GameObject::Create("RateMe");
-    pg->RateMe->SetActive(false);
+    pc->Bind(shooting);
+    pc->BallsPerLevel = 3;
+    pc->TargetsPerBoss = 5;
+    pc->MaxDistance = 3;
+    pc->power = 2;
+    pc->PlayerForce = 400;
+
+    PlaygroundController::Wiring round;
+    round.balls_text = MakeText("Balls");
+    round.score_text = MakeText("Score");
+    round.coins_text = MakeText("Coins");
+    round.message_text = MakeText("Message");
+    round.fever_text = MakeText("Feaver");
+    round.goal_text = MakeText("Goal");
+    round.score_adder_text = MakeText("Adder");
+    round.wind_text = MakeText("Wind");
+    round.pause_panel = MakeText("PausePanel")->GetComponent<eng::RectTransform>();
+    round.coins_panel = MakeText("CoinsPanel")->GetComponent<eng::RectTransform>();
+    round.win_screen = eng::GameObject::Create("WinScreen");
+    round.rate_me = eng::GameObject::Create("RateMe");
+    round.rate_me->SetActive(false);
+    pg->Bind(round);
 
     // Without ground the ball falls for ever; a floor below the field ends slow shots.
     eng::GameObject* ground = eng::GameObject::Create("Ground");
@@ -129,7 +134,7 @@ class PlaygroundTest : public EngineTest {
     eng::Templates::Register("TestShadow", [](eng::Transform* parent) {
       eng::GameObject* shadow = eng::GameObject::Create("Shadow", parent);
       shadow->AddComponent<eng::SpriteRenderer>()->sprite = Art("target/shadow.svg");
-      shadow->AddComponent<ShadowScript>();
+      shadow->AddComponent<BallShadow>();
       return shadow;
     });
     eng::Templates::Register("TestDot", [](eng::Transform* parent) {
@@ -140,7 +145,7 @@ class PlaygroundTest : public EngineTest {
     eng::Templates::Register("TestTarget", [](eng::Transform* parent) {
       eng::GameObject* root = eng::GameObject::Create("Target", parent);
       root->transform().SetLocalScale({2, 2, 1});
-      auto* gates = root->AddComponent<GatesScr>();
+      auto* gates = root->AddComponent<TargetController>();
       auto part = [](const char* name, eng::Transform* under, const char* art) {
         eng::GameObject* o = eng::GameObject::Create(name, under);
         o->AddComponent<eng::SpriteRenderer>()->sprite = Art(art);
@@ -150,17 +155,18 @@ class PlaygroundTest : public EngineTest {
       part("Shadow", &root->transform(), "target/shadow.svg");
       eng::GameObject* board = part("Board", &root->transform(), "target/board.svg");
       board->set_tag("Board");
-      gates->BoardColl = board->AddComponent<eng::BoxCollider2D>();
+      auto* board_box = board->AddComponent<eng::BoxCollider2D>();
       eng::GameObject* can = part("Banka", &board->transform(), "cans/can_0_soda.svg");
       can->set_tag("Banka");
       can->AddComponent<eng::Rigidbody2D>();
-      gates->BankaColl = can->AddComponent<eng::BoxCollider2D>();
-      can->AddComponent<BankaScr>();
+      auto* can_box = can->AddComponent<eng::BoxCollider2D>();
+      can->AddComponent<CanController>();
       eng::GameObject* coin = part("coin", &root->transform(), "target/coin_0.svg");
       auto* coin_coll = coin->AddComponent<eng::CircleCollider2D>();
       coin_coll->set_isTrigger(true);
-      gates->CoinColl = coin_coll;
-      coin->AddComponent<CoinScr>();
+      coin->AddComponent<CoinController>();
+      gates->Bind(
+          {.can_collider = can_box, .board_collider = board_box, .coin_collider = coin_coll});
       return root;
     });
   }
@@ -193,20 +199,20 @@ class PlaygroundTest : public EngineTest {
 
   // The ball touching the live target's can, as the physics reports it.
   void HitCan() {
-    GatesScr* gates = pc->CurrentTargetScr.get();
-    ASSERT_TRUE(gates && gates->Banka && pc->CurrentBall);
+    TargetController* gates = pc->CurrentTargetController.get();
+    ASSERT_TRUE(gates && gates->Can && pc->CurrentBall);
     eng::Collision2D to_can;
     to_can.gameObject = pc->CurrentBall.get();
-    gates->Banka->GetComponent<BankaScr>()->OnCollisionEnter2D(to_can);
+    gates->Can->GetComponent<CanController>()->OnCollisionEnter2D(to_can);
     eng::Collision2D to_ball;
-    to_ball.gameObject = gates->Banka.get();
-    pc->CurrentBallScr->OnCollisionEnter2D(to_ball);
+    to_ball.gameObject = gates->Can.get();
+    pc->CurrentBallController->OnCollisionEnter2D(to_ball);
   }
 
   // Kicks and hits the can, then waits until the next shot is ready.
   void ScoreOnce() {
     Drag({0, 0}, {-1, -1});
-    ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+    ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
     HitCan();
     ASSERT_TRUE(RunUntil([&] { return pc->Initialized; }));
   }

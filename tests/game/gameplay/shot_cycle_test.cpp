@@ -6,7 +6,7 @@
 
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
-#include "game/gameplay/bonus_ring_scrpt.h"
+#include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/kick_hint.h"
 #include "playground_fixture.h"
 
@@ -56,20 +56,20 @@ TEST_F(PlaygroundTest, RoundStartsWithALiveTargetOnScreenAndABallOnTheSpot) {
   ASSERT_TRUE(pc->CurrentTarget && pc->CurrentBall && pc->ShadowBall);
   EXPECT_EQ(pc->TargetCounter, 1);
   EXPECT_LT(pc->CurrentTarget->transform().position().x, GetScreen::right());
-  EXPECT_TRUE(pc->CurrentTargetScr->BankaColl->enabled());  // live at once
-  EXPECT_FALSE(pc->CurrentTargetScr->Banka->GetComponent<eng::Rigidbody2D>()->isKinematic());
-  EXPECT_TRUE(pc->CurrentBallRB->isKinematic());
+  EXPECT_TRUE(pc->CurrentTargetController->CanCollider->enabled());  // live at once
+  EXPECT_FALSE(pc->CurrentTargetController->Can->GetComponent<eng::Rigidbody2D>()->isKinematic());
+  EXPECT_TRUE(pc->CurrentBallBody->isKinematic());
   EXPECT_NEAR(pc->CurrentBall->transform().position().x, GetScreen::left() + 4, 1e-4);
   EXPECT_GT(pc->BallHalf, 0);
   EXPECT_EQ(int(pc->trajectory_points.size()), 15);
   EXPECT_FALSE(pc->trajectory_group->activeSelf());
   EXPECT_LE(std::abs(pc->WindForce), pc->MaxWindForce);
   // The can stands on its board under gravity.
-  GatesScr* gates = pc->CurrentTargetScr.get();
+  TargetController* gates = pc->CurrentTargetController.get();
   const float board_top = gates->Board->GetComponent<eng::Collider2D>()->bounds().max.y;
   Play(50);
-  ASSERT_TRUE(gates->Banka);
-  EXPECT_NEAR(gates->Banka->GetComponent<eng::Collider2D>()->bounds().min.y, board_top, 0.05f);
+  ASSERT_TRUE(gates->Can);
+  EXPECT_NEAR(gates->Can->GetComponent<eng::Collider2D>()->bounds().min.y, board_top, 0.05f);
 }
 
 TEST_F(PlaygroundTest, ATargetUnderAScaledRootStandsItsCanOnTheBoardAndTheCoinJustAbove) {
@@ -77,15 +77,15 @@ TEST_F(PlaygroundTest, ATargetUnderAScaledRootStandsItsCanOnTheBoardAndTheCoinJu
   // can is laid out on its board, not above it, and the coin floats just over the can.
   StartRound();
   pc->SpawnATarget(true);  // laid out, not yet live: the can is still kinematic
-  GatesScr* gates = pc->CurrentTargetScr.get();
-  ASSERT_TRUE(gates && gates->Banka && gates->Coin);
+  TargetController* gates = pc->CurrentTargetController.get();
+  ASSERT_TRUE(gates && gates->Can && gates->Coin);
   auto bounds = [](const eng::Handle<eng::GameObject>& o) {
     return o->GetComponent<eng::SpriteRenderer>()->bounds();
   };
   for (float k : {0.3f, 1.5f}) {
     gates->LayOut(k);
     const float board_top = bounds(gates->Board).max().y;
-    const eng::Bounds can = bounds(gates->Banka), coin = bounds(gates->Coin);
+    const eng::Bounds can = bounds(gates->Can), coin = bounds(gates->Coin);
     EXPECT_NEAR(can.min().y, board_top, 0.05f) << k;
     EXPECT_GT(coin.min().y, can.max().y) << k;
     EXPECT_LT(coin.min().y - can.max().y, coin.size.y) << k;
@@ -110,16 +110,16 @@ TEST_F(PlaygroundTest, DragShowsThePreviewAndTheReleaseKicksOnceAfterTheRunUp) {
   // Touches during the run-up neither aim nor kick again.
   Drag({0, 0}, {-2, -2});
   EXPECT_FALSE(pc->EnableKick);
-  ASSERT_TRUE(RunUntil([&] { return !pc->CurrentBallRB->isKinematic(); }, 100));
-  const eng::Vec2 launched = pc->CurrentBallRB->velocity();
+  ASSERT_TRUE(RunUntil([&] { return !pc->CurrentBallBody->isKinematic(); }, 100));
+  const eng::Vec2 launched = pc->CurrentBallBody->velocity();
   EXPECT_GT(launched.x, 0);
   EXPECT_GT(launched.y, 0);
-  EXPECT_LT(pc->CurrentBallRB->angularVelocity(), -299);
+  EXPECT_LT(pc->CurrentBallBody->angularVelocity(), -299);
   EXPECT_FALSE(pc->trajectory_group->activeSelf());
-  ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }, 20));
-  EXPECT_FALSE(pc->isHitting);
+  ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }, 20));
+  EXPECT_FALSE(pc->isKicking);
   pc->ActualKick();  // a second kick request on the flying ball is refused
-  EXPECT_FALSE(pc->isHitting);
+  EXPECT_FALSE(pc->isKicking);
 }
 
 TEST_F(PlaygroundTest, LeavingTheInnerMarginCancelsTheAim) {
@@ -127,15 +127,15 @@ TEST_F(PlaygroundTest, LeavingTheInnerMarginCancelsTheAim) {
   pc->KickTouchDown({0, 0});
   pc->KickTouchMove({GetScreen::left() + 0.5f, 0});
   EXPECT_FALSE(pc->Touched);
-  EXPECT_TRUE(pc->conersActive);
+  EXPECT_TRUE(pc->cornersActive);
   EXPECT_FALSE(pc->trajectory_group->activeSelf());
   pc->KickTouchUp({GetScreen::left() + 0.5f, 0});
   EXPECT_FALSE(pc->EnableKick);
   Play(60);
   EXPECT_TRUE(pc->Initialized);  // never ran up
-  EXPECT_TRUE(pc->CurrentBallRB->isKinematic());
+  EXPECT_TRUE(pc->CurrentBallBody->isKinematic());
   Play(60);
-  EXPECT_FALSE(pc->conersActive);  // the flash ends after 1.5 s
+  EXPECT_FALSE(pc->cornersActive);  // the flash ends after 1.5 s
 }
 
 TEST_F(PlaygroundTest, ACancelledTouchEndsTheAimInBothControlModes) {
@@ -145,13 +145,13 @@ TEST_F(PlaygroundTest, ACancelledTouchEndsTheAimInBothControlModes) {
   pc->KickTouchCancel();
   EXPECT_FALSE(pc->Touched);
   EXPECT_FALSE(pc->trajectory_group->activeSelf());
-  pc->TapControll = true;
+  pc->TapControl = true;
   pc->KickTouchDown({0, 0});
   pc->KickTouchCancel();
-  EXPECT_FALSE(pc->AngleGianing);
+  EXPECT_FALSE(pc->AngleGaining);
   Play(60);
   EXPECT_FALSE(pc->EnableKick);
-  EXPECT_TRUE(pc->CurrentBallRB->isKinematic());  // nothing was kicked
+  EXPECT_TRUE(pc->CurrentBallBody->isKinematic());  // nothing was kicked
 }
 
 TEST_F(PlaygroundTest, TouchesDuringAReloadNeitherAimNorKick) {
@@ -174,17 +174,17 @@ TEST_F(PlaygroundTest, TapControlKicksAtTheHeldAngle) {
     eng::Vec2 force;
   };
   const Case cases[] = {{0, {400, 0}}, {90, {0, 400}}, {45, {200, 200}}};
-  pc->TapControll = true;
+  pc->TapControl = true;
   pc->BallsPerLevel = 10;
   StartRound();
   for (const Case& c : cases) {
     ASSERT_TRUE(pc->Initialized);
     pc->KickTouchDown({0, 0});
-    EXPECT_TRUE(pc->AngleGianing);
+    EXPECT_TRUE(pc->AngleGaining);
     pc->AngleArrow = c.angle;
     pc->KickTouchUp({0, 0});
-    EXPECT_FALSE(pc->AngleGianing);
-    ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }, 100));
+    EXPECT_FALSE(pc->AngleGaining);
+    ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }, 100));
     EXPECT_NEAR(pc->ForceVector.x, c.force.x, 1e-3) << c.angle;
     EXPECT_NEAR(pc->ForceVector.y, c.force.y, 1e-3) << c.angle;
     ASSERT_TRUE(RunUntil([&] { return pc->Initialized; }));
@@ -192,7 +192,7 @@ TEST_F(PlaygroundTest, TapControlKicksAtTheHeldAngle) {
 }
 
 TEST_F(PlaygroundTest, TapControlSweepsBetweenTheBounds) {
-  pc->TapControll = true;
+  pc->TapControl = true;
   pc->GainSpeed = 90;
   StartRound();
   pc->KickTouchDown({0, 0});
@@ -211,16 +211,16 @@ TEST_F(PlaygroundTest, TapControlSweepsBetweenTheBounds) {
 TEST_F(PlaygroundTest, MissTakesABallAndLowersTheSameTarget) {
   StartRound();
   eng::GameObject* target = pc->CurrentTarget.get();
-  const float scale = pc->CurrentTargetScr->NewScale;
+  const float scale = pc->CurrentTargetController->NewScale;
   MissOnce();
   EXPECT_EQ(pg->BallsInt, 2);
   EXPECT_EQ(pg->BallsTxt->text, "2");
   EXPECT_EQ(pc->CurrentTarget.get(), target);
-  EXPECT_NEAR(pc->CurrentTargetScr->NewScale, scale * 2 / 3, 1e-5);
+  EXPECT_NEAR(pc->CurrentTargetController->NewScale, scale * 2 / 3, 1e-5);
   MissOnce();
-  EXPECT_NEAR(pc->CurrentTargetScr->NewScale, scale * 4 / 9, 1e-5);
+  EXPECT_NEAR(pc->CurrentTargetController->NewScale, scale * 4 / 9, 1e-5);
   Play(40);
-  EXPECT_NEAR(pc->CurrentTargetScr->Stick->transform().localScale().y, scale * 4 / 9, 1e-4);
+  EXPECT_NEAR(pc->CurrentTargetController->Stick->transform().localScale().y, scale * 4 / 9, 1e-4);
   EXPECT_TRUE(pc->Initialized);
   EXPECT_TRUE(pc->CurrentBall);
   EXPECT_EQ(pc->TargetCounter, 1);
@@ -238,11 +238,11 @@ TEST_F(PlaygroundTest, HitScoresScrollsToANewTargetAndStoresTheBest) {
   EXPECT_EQ(pc->TargetCounter, 2);
   EXPECT_NE(pc->CurrentTarget.get(), first);
   EXPECT_EQ(pc->CamPosX, 0);
-  EXPECT_FALSE(pc->HittedBanka);
+  EXPECT_FALSE(pc->CanHit);
   // The field moved by the full scroll, so the new target stands on screen.
   EXPECT_LT(pc->CurrentTarget->transform().position().x, GetScreen::right());
   EXPECT_GT(pc->CurrentTarget->transform().position().x, GetScreen::left());
-  EXPECT_TRUE(pc->CurrentTargetScr->BankaColl->enabled());
+  EXPECT_TRUE(pc->CurrentTargetController->CanCollider->enabled());
   EXPECT_EQ(pc->num_trajectory_points, 14);  // a streak shortens the preview
 }
 
@@ -252,7 +252,7 @@ TEST_F(PlaygroundTest, StreakGivesFireBallAndMovingTargetsEveryTargetsPerBoss) {
   std::vector<int> moving_at;
   for (int i = 0; i < 10; ++i) {
     ScoreOnce();
-    if (pc->CurrentTargetScr->MoovingTarget) moving_at.push_back(pg->ScoreInt);
+    if (pc->CurrentTargetController->MovingTarget) moving_at.push_back(pg->ScoreInt);
     if (i == 8) {
       EXPECT_FALSE(pc->FireBall) << "nine hits so far";
     }
@@ -260,9 +260,9 @@ TEST_F(PlaygroundTest, StreakGivesFireBallAndMovingTargetsEveryTargetsPerBoss) {
   EXPECT_EQ(moving_at, (std::vector<int>{4, 9}));
   EXPECT_TRUE(pc->FireBall);
   EXPECT_EQ(pc->num_trajectory_points, 7);
-  ASSERT_TRUE(pc->CurrentBallScr->Fire);
+  ASSERT_TRUE(pc->CurrentBallController->Fire);
   Play(30);  // the fire lights when the new ball has faded in
-  EXPECT_TRUE(pc->CurrentBallScr->Fire->activeSelf());
+  EXPECT_TRUE(pc->CurrentBallController->Fire->activeSelf());
   MissOnce();
   EXPECT_FALSE(pc->FireBall);
   EXPECT_EQ(pc->ClearHit, 0);
@@ -271,15 +271,15 @@ TEST_F(PlaygroundTest, StreakGivesFireBallAndMovingTargetsEveryTargetsPerBoss) {
 
 TEST_F(PlaygroundTest, MovingTargetsGetSlowerAfterEachMissAndStopWhenHit) {
   StartRound();
-  GatesScr* gates = pc->CurrentTargetScr.get();
-  gates->SetOnArriveMoovingSettings(4);
-  EXPECT_FLOAT_EQ(gates->MoovingSpeed, 0.25f);
+  TargetController* gates = pc->CurrentTargetController.get();
+  gates->SetOnArriveMovingSettings(4);
+  EXPECT_FLOAT_EQ(gates->MovingSpeed, 0.25f);
   const float before = gates->Stick->transform().localScale().y;
   Play(20);
   EXPECT_NE(gates->Stick->transform().localScale().y, before);
   MissOnce();
-  EXPECT_FLOAT_EQ(gates->MoovingSpeed, 0.125f);
-  pc->HittedBanka = true;
+  EXPECT_FLOAT_EQ(gates->MovingSpeed, 0.125f);
+  pc->CanHit = true;
   const float held = gates->Stick->transform().localScale().y;
   Play(10);
   EXPECT_EQ(gates->Stick->transform().localScale().y, held);
@@ -288,10 +288,10 @@ TEST_F(PlaygroundTest, MovingTargetsGetSlowerAfterEachMissAndStopWhenHit) {
 TEST_F(PlaygroundTest, GoldRingTriplesTheNextScoreUntilTheNextShot) {
   StartRound();
   eng::GameObject* ring = eng::GameObject::Create("Ring");
-  auto* bonus = ring->AddComponent<BonusRingScrpt>();
-  bonus->type = BonusRingScrpt::Type::Gold;
+  auto* bonus = ring->AddComponent<BonusRing>();
+  bonus->type = BonusRing::Type::Gold;
   Drag({0, 0}, {-1, -1});
-  ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+  ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
   auto* ball_collider = pc->CurrentBall->GetComponent<eng::Collider2D>();
   bonus->OnTriggerEnter2D(*ball_collider);
   bonus->OnTriggerEnter2D(*ball_collider);  // a ring gives its bonus once
@@ -305,36 +305,36 @@ TEST_F(PlaygroundTest, GoldRingTriplesTheNextScoreUntilTheNextShot) {
 
 TEST_F(PlaygroundTest, CoinsBuyABallAtTheThresholdWhichThenMovesUp) {
   StartRound();
-  pg->Coins4Ball = 10;
+  pg->CoinsForBall = 10;
   for (int i = 0; i < 9; ++i) pg->AddCoin(1);
   EXPECT_EQ(pg->BallsInt, 3);
   pg->AddCoin(1);
   EXPECT_EQ(pg->BallsInt, 4);
   Play(40);
   EXPECT_EQ(pg->CoinsTxt->text, "10");
-  EXPECT_EQ(pg->Coins4Ball, 10);  // moves only when the 2 s animation ends
-  pg->AddCoin(1);                 // still at or above the old threshold: another ball
+  EXPECT_EQ(pg->CoinsForBall, 10);  // moves only when the 2 s animation ends
+  pg->AddCoin(1);                   // still at or above the old threshold: another ball
   EXPECT_EQ(pg->BallsInt, 5);
   Play(150);
-  EXPECT_EQ(pg->Coins4Ball, 20);
+  EXPECT_EQ(pg->CoinsForBall, 20);
   EXPECT_EQ(pg->BallsTxt->text, "5");
 }
 
 TEST_F(PlaygroundTest, FireBallCoinCountsThreeAndEachStepMayGrantABall) {
   StartRound();
-  pg->Coins4Ball = 2;
+  pg->CoinsForBall = 2;
   pc->FireBall = true;
   Drag({0, 0}, {-1, -1});
-  ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
-  GatesScr* gates = pc->CurrentTargetScr.get();
+  ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
+  TargetController* gates = pc->CurrentTargetController.get();
   auto* ball_collider = pc->CurrentBall->GetComponent<eng::Collider2D>();
-  auto* coin = gates->Coin->GetComponent<CoinScr>();
+  auto* coin = gates->Coin->GetComponent<CoinController>();
   coin->OnTriggerEnter2D(*ball_collider);
   EXPECT_EQ(pg->CoinsInt, 3);
   EXPECT_EQ(pg->BallsInt, 5);
   coin->OnTriggerEnter2D(*ball_collider);  // taken once
   EXPECT_EQ(pg->CoinsInt, 3);
-  EXPECT_TRUE(pc->CurrentBallScr->PickedCoin);
+  EXPECT_TRUE(pc->CurrentBallController->PickedCoin);
 }
 
 TEST_F(PlaygroundTest, LastMissEndsTheRoundInTheWinScreenAndCreditsCoinsOnce) {
@@ -348,7 +348,7 @@ TEST_F(PlaygroundTest, LastMissEndsTheRoundInTheWinScreenAndCreditsCoinsOnce) {
   MissOnce();
   EXPECT_TRUE(pg->WinScreenShown());
   EXPECT_FALSE(covered->activeSelf());
-  EXPECT_EQ(PlaygroundController::count, 1);
+  EXPECT_EQ(PlaygroundController::RoundsFinished(), 1);
   EXPECT_EQ(eng::Prefs::GetInt("Coins"), 9);
   EXPECT_FALSE(pc->Initialized);
   EXPECT_FALSE(pc->CurrentBall);
@@ -369,7 +369,7 @@ TEST_F(PlaygroundTest, RateMeReplacesTheWinScreenAtTheThirdAndSixthRound) {
     EXPECT_EQ(pg->WinScreenShown(), !rate_me) << round;
   }
   pg->RateMe->SetActive(true);
-  pg->HideRateme();
+  pg->HideRateMe();
   EXPECT_FALSE(pg->RateMeShown());
   EXPECT_TRUE(pg->WinScreenShown());
 }
@@ -393,7 +393,7 @@ TEST_F(PlaygroundTest, PausedPlaygroundSuspendsTheShotChecks) {
   StartRound();
   pc->KickTouchDown({0, 0});
   pc->KickTouchUp({0, 0});
-  ASSERT_TRUE(RunUntil([&] { return pc->Hitted; }));
+  ASSERT_TRUE(RunUntil([&] { return pc->Kicked; }));
   pg->PausePressed = true;
   eng::Time::SetTimeScale(0);
   Play(200);
@@ -426,7 +426,7 @@ TEST_F(PlaygroundTest, ReleaseAtEveryStageLeavesNothingBehind) {
       {"flight",
        [](PlaygroundTest& t) {
          t.Drag({0, 0}, {-1, -1});
-         t.RunUntil([&] { return t.pc->Hitted; });
+         t.RunUntil([&] { return t.pc->Kicked; });
        }},
       {"miss reload",
        [](PlaygroundTest& t) {
@@ -438,10 +438,10 @@ TEST_F(PlaygroundTest, ReleaseAtEveryStageLeavesNothingBehind) {
       {"hit scroll",
        [](PlaygroundTest& t) {
          t.Drag({0, 0}, {-1, -1});
-         t.RunUntil([&] { return t.pc->Hitted; });
-         GatesScr* gates = t.pc->CurrentTargetScr.get();
+         t.RunUntil([&] { return t.pc->Kicked; });
+         TargetController* gates = t.pc->CurrentTargetController.get();
          auto* collider = t.pc->CurrentBall->GetComponent<eng::Collider2D>();
-         gates->Coin->GetComponent<CoinScr>()->OnTriggerEnter2D(*collider);
+         gates->Coin->GetComponent<CoinController>()->OnTriggerEnter2D(*collider);
          t.HitCan();
          t.Play(40);  // the ball has faded, the field scrolls
        }},
@@ -466,12 +466,12 @@ TEST_F(PlaygroundTest, ReleaseAtEveryStageLeavesNothingBehind) {
     EXPECT_EQ(eng::World::GameObjectCount(), before) << stage.name;
     EXPECT_EQ(eng::Tweens::ActiveCount(), 0) << stage.name;
     EXPECT_FALSE(pc->CurrentBall) << stage.name;
-    EXPECT_TRUE(pc->Targets.empty() && pc->RealeseItems.empty()) << stage.name;
+    EXPECT_TRUE(pc->Targets.empty() && pc->ReleaseItems.empty()) << stage.name;
     EXPECT_EQ(pc->CamPosX, 0) << stage.name;
     EXPECT_FALSE(pg->PausePressed) << stage.name;
     Play(100);  // nothing cut short comes back
     EXPECT_EQ(eng::World::GameObjectCount(), before) << stage.name;
-    EXPECT_FALSE(pc->Hitted || pc->Initialized) << stage.name;
+    EXPECT_FALSE(pc->Kicked || pc->Initialized) << stage.name;
   }
 }
 
@@ -482,16 +482,16 @@ TEST_F(PlaygroundTest, BeatingTheBestStoresItAtOnceAndAnnouncesItOncePerRun) {
   pg->ScoreUp(1);
   pg->ScoreUp(1);
   EXPECT_EQ(eng::Prefs::GetInt("BestScore"), 2);
-  EXPECT_FALSE(PlaygroundController::Record);
+  EXPECT_FALSE(PlaygroundController::NewBestShown());
   pg->ScoreUp(1);
   EXPECT_EQ(eng::Prefs::GetInt("BestScore"), 3);
-  EXPECT_EQ(pg->FeaverTxt->text, "new_rec");
+  EXPECT_EQ(pg->FeverTxt->text, "new_rec");
   pg->Release();
   StartRound();
-  pg->FeaverTxt->text.clear();
+  pg->FeverTxt->text.clear();
   for (int i = 0; i < 4; ++i) pg->ScoreUp(1);
   EXPECT_EQ(eng::Prefs::GetInt("BestScore"), 4);
-  EXPECT_EQ(pg->FeaverTxt->text, "");  // announced once in the application's run
+  EXPECT_EQ(pg->FeverTxt->text, "");  // announced once in the application's run
 }
 
 TEST_F(PlaygroundTest, FirstTimeHintShowsOnceUntilTheFirstTouch) {

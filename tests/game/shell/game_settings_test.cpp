@@ -23,33 +23,33 @@ TEST_F(GameSettingsTest, MusicSwitchIsTheSoundSwitch) {
 
 TEST_F(GameSettingsTest, ChangesSurviveARestart) {
   GameSettings::EnableSounds(false);
-  GameSettings::SetSoundsVol(0.3f);
-  GameSettings::SetMusicVol(0.6f);
-  GameSettings::EnableVibro(false);
+  GameSettings::SetSoundsVolume(0.3f);
+  GameSettings::SetMusicVolume(0.6f);
+  GameSettings::EnableVibration(false);
   NextRun();  // the groups and the vibration state are read again from the store
   EXPECT_FALSE(GameSettings::IsSoundsEnabled());
-  EXPECT_FLOAT_EQ(GameSettings::GetSoundsVol(), 0.3f);
-  EXPECT_FLOAT_EQ(GameSettings::GetMusicVol(), 0.6f);
-  EXPECT_FALSE(GameSettings::IsVibroEnabled());
+  EXPECT_FLOAT_EQ(GameSettings::GetSoundsVolume(), 0.3f);
+  EXPECT_FLOAT_EQ(GameSettings::GetMusicVolume(), 0.6f);
+  EXPECT_FALSE(GameSettings::IsVibrationEnabled());
 }
 
 TEST_F(GameSettingsTest, UnsubscribedHandlersHearNoMoreChanges) {
   std::vector<float> heard;
   GameSettings::VolumeHandler handler([&](float v) { heard.push_back(v); });
   GameSettings::AddOnSoundsVolumeChanged(handler);
-  GameSettings::SetSoundsVol(0.5f);
-  GameSettings::SetMusicVol(0.5f);
+  GameSettings::SetSoundsVolume(0.5f);
+  GameSettings::SetMusicVolume(0.5f);
   GameSettings::RemoveOnSoundsVolumeChanged(handler);
-  GameSettings::SetSoundsVol(0.2f);
+  GameSettings::SetSoundsVolume(0.2f);
   ASSERT_EQ(heard.size(), 1u);
   EXPECT_FLOAT_EQ(heard[0], 0.8f * 0.5f);  // the group's effective volume
 
   int switches = 0;
-  GameSettings::SwitchHandler vibro([&](bool) { ++switches; });
-  GameSettings::AddOnVibroEnabled(vibro);
-  GameSettings::EnableVibro(false);
-  GameSettings::RemoveOnVibroEnabled(vibro);
-  GameSettings::EnableVibro(true);
+  GameSettings::SwitchHandler vibration([&](bool) { ++switches; });
+  GameSettings::AddOnVibrationEnabled(vibration);
+  GameSettings::EnableVibration(false);
+  GameSettings::RemoveOnVibrationEnabled(vibration);
+  GameSettings::EnableVibration(true);
   EXPECT_EQ(switches, 1);
 }
 

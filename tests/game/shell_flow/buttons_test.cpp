@@ -51,8 +51,8 @@ TEST_F(ButtonsTest, APressCountsOnlyWhenTheFingerLiftsOverTheButtonItWentDownOn)
   EXPECT_EQ(Shown(play), up);
   Up(3, 0);
   Frames(1);
-  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_EQ(manager->currentLayout, Scenes::Menu);
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
 
   Down(0, 0);
   Frames(1);
@@ -63,9 +63,9 @@ TEST_F(ButtonsTest, APressCountsOnlyWhenTheFingerLiftsOverTheButtonItWentDownOn)
   EXPECT_EQ(Shown(play), down);
   Up(0.2f, 0);
   Frames(1);
-  EXPECT_EQ(manager->gSceneName, Scenes::Playground);
-  EXPECT_EQ(Logged(eng::log::Level::Info, "WARNING: Click sound is not attached to button 'Button'"),
-            1);
+  EXPECT_EQ(manager->currentLayout, Scenes::Playground);
+  EXPECT_EQ(
+      Logged(eng::log::Level::Info, "WARNING: Click sound is not attached to button 'Button'"), 1);
 }
 
 TEST_F(ButtonsTest, ADisabledLookDoesNotBlockAPress) {
@@ -99,7 +99,7 @@ TEST_F(ButtonsTest, TheSoundButtonFollowsTheStoredSwitchAndResumesThePlayground)
   EXPECT_TRUE(AudioControllerBase::IsEnabledSounds());
   EXPECT_TRUE(sounds->is_enabled);
   EXPECT_EQ(Shown(sounds), up);
-  EXPECT_FALSE(manager->gPaused);  // the game time resumes ...
+  EXPECT_FALSE(manager->paused);      // the game time resumes ...
   EXPECT_EQ(playground->calls, "I");  // ... and the pause panel is left alone
 }
 
@@ -125,7 +125,7 @@ TEST_F(ButtonsTest, ACancelledTouchOnTheKickAreaEndsTheAimAndLeavesNoFocus) {
   kick->OnTouchExit({0, 0});  // the system takes the touch away
   EXPECT_EQ(shooting->calls, "DX");
   EXPECT_FALSE(kick->focus);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
   kick->OnTouchExit({0, 0});  // a second cancel has nothing left to end
   EXPECT_EQ(shooting->calls, "DX");
 }
@@ -141,9 +141,9 @@ TEST_F(ButtonsTest, ATouchThatStartsDuringAFadeAndEndsAfterItPressesNothing) {
   Settle();
   Up(3, 0);
   Frames(1);
-  EXPECT_EQ(manager->gSceneName, Scenes::Splash);
-  EXPECT_FALSE(manager->gLoading);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_EQ(manager->currentLayout, Scenes::Splash);
+  EXPECT_FALSE(manager->loading);
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
   (void)play;
 }
 
@@ -159,7 +159,7 @@ TEST_F(ButtonsTest, TwoFingersOnTwoButtonsLeaveNoFocusBehind) {
   Frames(2);
   EXPECT_FALSE(a->focus);
   EXPECT_FALSE(b->focus);
-  EXPECT_FALSE(InputManager::Instance->HasFocusedObjects());
+  EXPECT_FALSE(InputManager::Instance()->HasFocusedObjects());
 }
 
 TEST_F(ButtonsTest, AButtonKeepsPulsingWhileTheGameIsPaused) {

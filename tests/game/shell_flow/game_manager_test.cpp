@@ -24,25 +24,25 @@ using GameManagerTest = ShellTest;
 
 TEST_F(GameManagerTest, TheMenuOpensFirstWithoutAClosingFade) {
   Frames(1);  // the manager's start
-  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_EQ(manager->currentLayout, Scenes::Menu);
   EXPECT_TRUE(menu->self->activeSelf());
   EXPECT_FALSE(playground->self->activeSelf());
   EXPECT_FALSE(splash->self->activeSelf());
-  EXPECT_TRUE(manager->gLoading);
+  EXPECT_TRUE(manager->loading);
   EXPECT_LT(fade->color.a, 1.f);  // already opening from its starting alpha
   Frames(26);                     // 0.5 s of fade at 0.02 s a frame, and the end step
-  EXPECT_FALSE(manager->gLoading);
+  EXPECT_FALSE(manager->loading);
   EXPECT_EQ(fade->color.a, 0.f);
   EXPECT_FALSE(fade->gameObject()->activeSelf());
-  EXPECT_FALSE(InputManager::Instance->IsListenerLocked());
+  EXPECT_FALSE(InputManager::Instance()->IsListenerLocked());
 }
 
 TEST_F(GameManagerTest, ATransitionReleasesTheOldLayoutBehindTheCoverAndRunsNothingMeanwhile) {
   Settle();
   manager->LayoutTransition(Scenes::Playground);
-  EXPECT_TRUE(InputManager::Instance->IsListenerLocked());
-  EXPECT_EQ(manager->gSceneName, Scenes::Playground);  // the target, from the start
-  Key("Escape");  // ignored while the transition runs
+  EXPECT_TRUE(InputManager::Instance()->IsListenerLocked());
+  EXPECT_EQ(manager->currentLayout, Scenes::Playground);  // the target, from the start
+  Key("Escape");                                          // ignored while the transition runs
   Frames(10);
   EXPECT_TRUE(menu->self->activeSelf());  // still covering
   EXPECT_EQ(playground->calls, "");
@@ -109,7 +109,7 @@ TEST_F(GameManagerTest, FadesRunWhileTheGameIsPaused) {
   manager->Pause(true);
   manager->LayoutTransition(Scenes::Playground);
   Settle();
-  EXPECT_FALSE(manager->gLoading);
+  EXPECT_FALSE(manager->loading);
   EXPECT_TRUE(playground->self->activeSelf());
 }
 
@@ -117,18 +117,18 @@ TEST_F(GameManagerTest, TheSplashMovesOnToTheMenuAfterTwoSeconds) {
   Settle();
   manager->LayoutTransition(Scenes::Splash);
   Settle();
-  EXPECT_EQ(manager->gSceneName, Scenes::Splash);
+  EXPECT_EQ(manager->currentLayout, Scenes::Splash);
   Frames(60);  // with the fade-in, 1.7 s since the splash began
-  EXPECT_EQ(manager->gSceneName, Scenes::Splash);
+  EXPECT_EQ(manager->currentLayout, Scenes::Splash);
   Frames(20);
-  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_EQ(manager->currentLayout, Scenes::Menu);
 }
 
 TEST_F(GameManagerTest, AnUnregisteredLayoutIsRefusedAndTheCurrentOneKeepsRunning) {
   Settle();
   manager->LayoutTransition(Scenes::LeaderBoard);
-  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
-  EXPECT_FALSE(manager->gLoading);
+  EXPECT_EQ(manager->currentLayout, Scenes::Menu);
+  EXPECT_FALSE(manager->loading);
   EXPECT_EQ(Logged(eng::log::Level::Error, "LeaderBoard is not registered"), 1);
 }
 
@@ -138,10 +138,10 @@ TEST_F(GameManagerTest, TheMenuLoadsTheStoredNumbersAndHandsOverTheControlMode) 
   Settle();
   EXPECT_EQ(playground->BestScoreInt, 17);
   EXPECT_EQ(playground->PlayerName, "Ann");
-  EXPECT_FALSE(shooting->TapControll);
+  EXPECT_FALSE(shooting->TapControl);
   manager->LayoutTransition(Scenes::Playground);  // no toggle set: the mode stays
   Settle();
-  EXPECT_FALSE(shooting->TapControll);
+  EXPECT_FALSE(shooting->TapControl);
 }
 
 // A 0.1 s intro whose decoding ends when `go` is set.
@@ -155,15 +155,15 @@ eng::AudioClipPtr IntroDecodedWhen(std::promise<void>& go) {
 TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
   using Tesk::Audio::AudioControllerBase;
   std::promise<void> go;
-  menu->Zastavka = IntroDecodedWhen(go);
+  menu->Intro = IntroDecodedWhen(go);
   menu->MainTheme = eng::AudioClip::Create("theme", std::vector<float>(48000, 0.1f), 1, 48000);
   Settle();
   // The menu runs while the intro decodes; the theme waits for the intro.
-  EXPECT_EQ(manager->gSceneName, Scenes::Menu);
+  EXPECT_EQ(manager->currentLayout, Scenes::Menu);
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("theme"));
   go.set_value();
-  for (int i = 0; i < 1000 && !menu->Zastavka->ready(); ++i)
+  for (int i = 0; i < 1000 && !menu->Intro->ready(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   Frames(1);
   EXPECT_TRUE(AudioControllerBase::IsSoundPlaying("intro"));
@@ -175,12 +175,12 @@ TEST_F(GameManagerTest, TheIntroStartsOnceDecodedAndTheThemeFollowsIt) {
 TEST_F(GameManagerTest, LeavingTheMenuBeforeTheIntroIsDecodedPlaysNoIntro) {
   using Tesk::Audio::AudioControllerBase;
   std::promise<void> go;
-  menu->Zastavka = IntroDecodedWhen(go);
+  menu->Intro = IntroDecodedWhen(go);
   Settle();
   manager->LayoutTransition(Scenes::Playground);
   Settle();
   go.set_value();
-  (void)menu->Zastavka->samples();
+  (void)menu->Intro->samples();
   Frames(5);
   EXPECT_FALSE(AudioControllerBase::IsSoundPlaying("intro"));
 }

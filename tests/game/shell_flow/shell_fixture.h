@@ -10,13 +10,13 @@
 #include "engine/physics/box_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/shell/fade_scr.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/shooting_base.h"
 #include "game/shell/splash_controller.h"
+#include "game/shell/touch_blocker.h"
 #include "support/engine_fixture.h"
 
 namespace shell_test {
@@ -56,7 +56,9 @@ class ShellTest : public test::EngineTest {
     menu = Layout<MenuController>("Menu");
     exit_screen = eng::GameObject::Create("ExitScreen");
     exit_screen->SetActive(false);
-    menu->ExitScreen = exit_screen;
+    MenuController::Wiring menu_wiring;
+    menu_wiring.exit_screen = exit_screen;
+    menu->Bind(menu_wiring);
     playground = Layout<FakePlayground>("Playground");
     splash = Layout<SplashController>("Splash");
     shooting = eng::GameObject::Create("Shooting")->AddComponent<FakeShooting>();
@@ -66,12 +68,12 @@ class ShellTest : public test::EngineTest {
     fade = cover->AddComponent<eng::SpriteRenderer>();
     fade->color = {0, 0, 0, 1};
     cover->AddComponent<eng::BoxCollider2D>();
-    cover->AddComponent<FadeScr>();
+    cover->AddComponent<TouchBlocker>();
 
     auto* go = eng::GameObject::Create("GameManager");
     go->AddComponent<InputManager>();
     manager = go->AddComponent<GameManager>();
-    manager->fadeScreen = fade;
+    manager->Bind({.fade_screen = fade});
   }
 
   template <class T>
@@ -85,7 +87,7 @@ class ShellTest : public test::EngineTest {
   // Frames until the running transition is over (at most `limit`).
   void Settle(int limit = 200) {
     Frames(1);
-    FramesUntil([&] { return !manager->gLoading; }, limit);
+    FramesUntil([&] { return !manager->loading; }, limit);
     Frames(1);
   }
 

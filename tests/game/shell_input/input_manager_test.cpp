@@ -37,14 +37,14 @@ class Recorder : public InputBase {
     calls.push_back({'D', p});
     if (claims_focus) {
       focus = true;
-      InputManager::Instance->SetFocus(this);
+      InputManager::Instance()->SetFocus(this);
     }
     return handles;
   }
   bool OnTouchUp(eng::Vec2 p) override {
     if (!focus) return true;
     focus = false;
-    InputManager::Instance->RemoveFocus(this);
+    InputManager::Instance()->RemoveFocus(this);
     calls.push_back({'U', p});
     return handles;
   }
@@ -62,7 +62,7 @@ class Recorder : public InputBase {
 // Stands in for the game manager's frame step.
 class Driver : public eng::Component {
  protected:
-  void Update() override { InputManager::Instance->Process(); }
+  void Update() override { InputManager::Instance()->Process(); }
 };
 
 class InputManagerTest : public test::EngineTest {
@@ -118,7 +118,7 @@ TEST_F(InputManagerTest, NoTouchDispatchesNothingAndLeavesDeltaZero) {
   Frames(3);
   EXPECT_TRUE(target->calls.empty());
   EXPECT_EQ(manager->GetDeltaPosition(), eng::Vec2{});
-  EXPECT_EQ(InputManager::Instance, manager);
+  EXPECT_EQ(InputManager::Instance(), manager);
 }
 
 TEST_F(InputManagerTest, SlidingOffKeepsFocusUntilLift) {

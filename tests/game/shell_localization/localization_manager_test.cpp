@@ -37,8 +37,8 @@ TEST_F(GameTableTest, RowsAnswerInTheCurrentLanguage) {
       " play ,Play, Играть \r\n"
       "hit_ball,\"Hit, hit!\",\r\n"
       "only_en,Only English\r\n");
-  EXPECT_TRUE(LocalizationManager::is_ready);
-  EXPECT_EQ(LocalizationManager::Instance, table);
+  EXPECT_TRUE(LocalizationManager::IsReady());
+  EXPECT_EQ(LocalizationManager::Instance(), table);
   EXPECT_EQ(table->GetString("play"), "Играть");
   EXPECT_EQ(table->GetString("hit_ball"), "");  // an empty translation is a translation
   EXPECT_FALSE(table->languages.contains("[Menu]"));
@@ -54,7 +54,7 @@ TEST_F(GameTableTest, RowsAnswerInTheCurrentLanguage) {
 
 TEST_F(GameTableTest, ARepeatedKeyKeepsTheFirstRowAndTheRestOfTheTable) {
   auto* table = Table("Keys,English\nplay,Play\nplay,Again\nquit,Quit\n");
-  EXPECT_TRUE(LocalizationManager::is_ready);
+  EXPECT_TRUE(LocalizationManager::IsReady());
   EXPECT_EQ(table->GetString("play"), "Play");
   EXPECT_EQ(table->GetString("quit"), "Quit");
   EXPECT_EQ(Logged(eng::log::Level::Error, "'play' is already in the table"), 1);
@@ -68,7 +68,7 @@ TEST_F(GameTableTest, TheShippedTableCoversEveryOfferedLanguage) {
   std::stringstream text;
   text << in.rdbuf();
   auto* table = Table(text.str());
-  ASSERT_TRUE(LocalizationManager::is_ready);
+  ASSERT_TRUE(LocalizationManager::IsReady());
   EXPECT_EQ(Logged(eng::log::Level::Error, "already in the table"), 0);
   EXPECT_EQ(Logged(eng::log::Level::Warning, "unbalanced"), 0);
   for (const char* key : {"hit_ball", "try_again", "goal", "new_rec"})
@@ -102,7 +102,7 @@ TEST_F(GameTableTest, TheVoiceLoaderKeepsMissingClipsAsEmptyEntries) {
   Tesk::InitLocalization::Init();
   auto* voice = eng::GameObject::Create("Voice")->AddComponent<LanguageAudio>();
   voice->Init();
-  EXPECT_EQ(LanguageAudio::Instance, voice);
+  EXPECT_EQ(LanguageAudio::Instance(), voice);
   EXPECT_EQ(LanguageAudio::GetPath("Sounds/NonLanguage/", "Kick", ""), "Sounds/NonLanguage/Kick");
   EXPECT_EQ(LanguageAudio::GetPath("Root/", "Hello", "intro"), "Root/intro/Hello");
   voice->LoadSoundByName("Missing", true);

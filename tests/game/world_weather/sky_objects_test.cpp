@@ -4,7 +4,7 @@
 
 #include "engine/core/templates.h"
 #include "engine/physics/rigidbody2d.h"
-#include "game/world/clouds_controler.h"
+#include "game/world/clouds_controller.h"
 #include "weather_fixture.h"
 
 namespace {
@@ -21,13 +21,13 @@ class SkyObjectsTest : public test::WeatherTest {
     });
     auto* go = eng::GameObject::Create("Clouds");
     go->transform().SetPosition({3, 1, 2});
-    clouds = go->AddComponent<CloudsControler>();
-    clouds->CloudTemplates = {"cloud"};
-    clouds->Cam = cam;
-    clouds->ActionCamera = cam->gameObject();
-    clouds->ParentObj = go;
-    clouds->GeneralLight = general;
-    weather->CloudsCtr = clouds;
+    clouds = go->AddComponent<CloudsController>();
+    clouds->Bind({.camera = cam,
+                  .action_camera = cam->gameObject(),
+                  .parent = go,
+                  .general_light = general,
+                  .templates = {"cloud"}});
+    weather->Clouds = clouds;
   }
   void TearDown() override {
     eng::Templates::Clear();
@@ -35,46 +35,46 @@ class SkyObjectsTest : public test::WeatherTest {
   }
   float Right() const { return cam->transform().position().x + kHalfWidth + clouds->margin; }
 
-  CloudsControler* clouds = nullptr;
+  CloudsController* clouds = nullptr;
 };
 
 TEST_F(SkyObjectsTest, RoundStartSpreadsTheCloudsOverTheScreenAndTheStripToItsRight) {
   cam->transform().SetPosition({40, 2, -10});
   weather->Init();
-  ASSERT_EQ(clouds->Clouds_Transform.size(), 8u);
+  ASSERT_EQ(clouds->CloudObjects.size(), 8u);
   EXPECT_EQ(clouds->transform().position().x, 0);
   EXPECT_NEAR(clouds->ScreenHalfWidth, kHalfWidth, 1e-4f);
   for (int i = 0; i < 8; ++i) {
-    eng::Vec3 p = clouds->Clouds_Transform[i]->transform().position();
+    eng::Vec3 p = clouds->CloudObjects[i]->transform().position();
     EXPECT_GE(p.x, 40 - kHalfWidth + 5);
     EXPECT_LE(p.x, Right() + 10);
     EXPECT_GE(p.y, 2 + 2.0f);
     EXPECT_LE(p.y, 2 + 7.0f);
-    float v = -clouds->Clouds_RigidB[i]->velocity().x;
+    float v = -clouds->CloudBodies[i]->velocity().x;
     EXPECT_GE(v, 0.3f);
     EXPECT_LE(v, 1.0f);
-    EXPECT_EQ(clouds->Clouds_RigidB[i]->velocity().y, 0);
+    EXPECT_EQ(clouds->CloudBodies[i]->velocity().y, 0);
   }
 }
 
 TEST_F(SkyObjectsTest, ACloudLeavingOnTheLeftReentersOnTheRightFreshlyDrawn) {
   weather->Init();
   std::set<const eng::GameObject*> same;
-  for (auto& c : clouds->Clouds_Transform) same.insert(c.get());
+  for (auto& c : clouds->CloudObjects) same.insert(c.get());
   for (int round = 0; round < 20; ++round) {
-    eng::GameObject* cloud = clouds->Clouds_Transform[round % 8].get();
+    eng::GameObject* cloud = clouds->CloudObjects[round % 8].get();
     cloud->transform().SetPosition({-kHalfWidth - clouds->margin - 0.01f, 0, 0});
     weather->Process();
     float x = cloud->transform().position().x;
     EXPECT_GE(x, Right());
     EXPECT_LE(x, Right() + 10);
-    EXPECT_EQ(clouds->Clouds_Renderer[round % 8]->color.r, 1);  // white: clear weather
-    float a = clouds->Clouds_Renderer[round % 8]->color.a;
+    EXPECT_EQ(clouds->CloudRenderers[round % 8]->color.r, 1);  // white: clear weather
+    float a = clouds->CloudRenderers[round % 8]->color.a;
     EXPECT_GE(a, 0.7f);
     EXPECT_LE(a, 0.9f);
     EXPECT_EQ(cloud->transform().localScale().x, 1);  // clear: scale range (1, 1)
   }
-  for (auto& c : clouds->Clouds_Transform) EXPECT_TRUE(same.count(c.get()));
+  for (auto& c : clouds->CloudObjects) EXPECT_TRUE(same.count(c.get()));
 }
 
 TEST_F(SkyObjectsTest, CloudsAreRetintedOnlyWhenTheColourChanges) {
@@ -92,8 +92,8 @@ TEST_F(SkyObjectsTest, CloudsAreRetintedOnlyWhenTheColourChanges) {
   weather->Init();
   EXPECT_FALSE(clouds->Shadow);
   for (int i = 0; i < 8; ++i) {
-    EXPECT_NEAR(clouds->Clouds_Renderer[i]->color.g, 130 / 255.f, 1e-5f);
-    float s = clouds->Clouds_Transform[i]->transform().localScale().x;
+    EXPECT_NEAR(clouds->CloudRenderers[i]->color.g, 130 / 255.f, 1e-5f);
+    float s = clouds->CloudObjects[i]->transform().localScale().x;
     EXPECT_GE(s, 1.2f);
     EXPECT_LE(s, 1.5f);
   }

@@ -150,24 +150,24 @@ TEST_F(WeatherControllerTest, DemonstrationRunsAFastClockAndRestoresTheActualSky
   weather->ActualWeather = weather->Weather = W::Fog;
   weather->Process();  // the actual sky first
   weather->DemoTimelapse = true;
-  weather->Timelapse_speed = 0.5f;
+  weather->TimelapseSpeed = 0.5f;
   weather->WeatherChangePeriod = 0;  // never a new weather
-  weather->Transition_time = 0.5f;
+  weather->TransitionTime = 0.5f;
   for (int i = 0; i < 30; ++i) weather->Process();
   EXPECT_EQ(weather->Weather, W::Fog);
-  EXPECT_EQ(weather->_hour, 14);  // 30 half hours from midnight, less the first step
+  EXPECT_EQ(weather->timelapseHour, 14);  // 30 half hours from midnight, less the first step
 
   // A new weather on the first frame of every third hour, not again within it.
   weather->WeatherChangePeriod = 3;
   weather->bad_weather_chance = 1;
-  weather->_hour = 2;
-  weather->_minutes = 0;
+  weather->timelapseHour = 2;
+  weather->timelapseMinutes = 0;
   weather->randomised = false;
   weather->Process();  // hour 2, on to 2.5
   EXPECT_FALSE(weather->randomise);
   weather->Process();  // on to 2 and a whole hour's fraction: not past it yet
   weather->Process();  // on to 3.5 minus the step: hour 3
-  EXPECT_EQ(weather->_hour, 3);
+  EXPECT_EQ(weather->timelapseHour, 3);
   weather->Process();
   EXPECT_TRUE(weather->randomise);
   EXPECT_NE(weather->Weather, W::Clear);  // every draw is bad weather here
@@ -184,9 +184,9 @@ TEST_F(WeatherControllerTest, DemonstrationRunsAFastClockAndRestoresTheActualSky
 TEST_F(WeatherControllerTest, DemonstrationBlendsTheSkyOverTheTransitionTime) {
   weather->Process();
   weather->DemoTimelapse = true;
-  weather->Timelapse_speed = 0;  // hour 0: night
+  weather->TimelapseSpeed = 0;  // hour 0: night
   weather->WeatherChangePeriod = 0;
-  weather->Transition_time = 1;
+  weather->TransitionTime = 1;
   weather->Process();
   EXPECT_FLOAT_EQ(general->intensity, 0.8f);  // still the day's sunlight
   Frames(60);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/process_state.h"
 #include "game/world/weather_conditions_data.h"
 
 namespace {
@@ -16,9 +17,10 @@ void ExpectColor(eng::Color c, float r, float g, float b, float a, const std::st
   EXPECT_NEAR(c.a, a, 1e-5f) << what;
 }
 
+// No engine runs here: the selection is cleared as an engine's shutdown clears it.
 class WeatherDataTest : public ::testing::Test {
  protected:
-  void TearDown() override { Data::ClearSelection(); }
+  void TearDown() override { eng::ProcessState::Clear(); }
 };
 
 TEST_F(WeatherDataTest, EveryPeriodRowHoldsItsValues) {
@@ -35,15 +37,15 @@ TEST_F(WeatherDataTest, EveryPeriodRowHoldsItsValues) {
                       {"Evening", 0.6f, 0.85f, 245, 165, 180, 0.1f, true, false, false},
                       {"Twilight", 0.4f, 0.7f, 170, 100, 115, 0.47f, true, true, false},
                       {"Night", 0.1f, 0.4f, 0, 35, 60, 0.66f, false, true, false}};
-  ASSERT_EQ(Data::LightAndColValues().size(), std::size(rows));
+  ASSERT_EQ(Data::LightAndColorValues().size(), std::size(rows));
   for (const Row& row : rows) {
-    const WeatherParams& p = Data::LightAndColValues().at(row.key);
+    const WeatherParams& p = Data::LightAndColorValues().at(row.key);
     EXPECT_FLOAT_EQ(p.SunIntensity, row.sun) << row.key;
     EXPECT_FLOAT_EQ(p.ForegroundIntensity, row.fg) << row.key;
     ExpectColor(p.SkyColor, row.r / 255.f, row.g / 255.f, row.b / 255.f, 1, row.key);
     EXPECT_FLOAT_EQ(p.TrafficLights, row.tl) << row.key;
     EXPECT_EQ(p.Sun, row.is_sun) << row.key;
-    EXPECT_EQ(p.Krickets, row.crickets) << row.key;
+    EXPECT_EQ(p.Crickets, row.crickets) << row.key;
     EXPECT_EQ(p.CloudsShadow, row.shadow) << row.key;
   }
 }
@@ -66,27 +68,27 @@ TEST_F(WeatherDataTest, EveryConditionRowHoldsItsValuesWithTheConstructorsSubsti
       {"Thunderstorm", 0.6f, 0.4f, 0.15f, false, 1.4f, 1.8f, 50, 70, 100, 255, Effect::HeavyRain},
       {"Snow", 0.8f, 0.1f, 0, true, 1.2f, 1.5f, 240, 240, 240, 255, Effect::Snow},
       {"Fog", 0.8f, 0.1f, 0, true, 1, 1, 255, 255, 255, 255, Effect::Fog}};
-  ASSERT_EQ(Data::WeatherModificatorValues().size(), std::size(rows));
+  ASSERT_EQ(Data::WeatherModifierValues().size(), std::size(rows));
   for (const Row& row : rows) {
-    const WeatherModificators& m = Data::WeatherModificatorValues().at(row.key);
-    EXPECT_FLOAT_EQ(m.S_int_decrease, row.dec) << row.key;
-    EXPECT_FLOAT_EQ(m.SkyColorChangePersent, row.sky) << row.key;
+    const WeatherModifiers& m = Data::WeatherModifierValues().at(row.key);
+    EXPECT_FLOAT_EQ(m.SunIntensityFactor, row.dec) << row.key;
+    EXPECT_FLOAT_EQ(m.SkyColorChangePercent, row.sky) << row.key;
     EXPECT_FLOAT_EQ(m.thunder_chance, row.thunder) << row.key;
     EXPECT_EQ(m.sky_lights_visible, row.lights) << row.key;
     EXPECT_FLOAT_EQ(m.CloudsScale.x, row.lo) << row.key;
     EXPECT_FLOAT_EQ(m.CloudsScale.y, row.hi) << row.key;
-    ExpectColor(m.CloudsCol, row.r / 255.f, row.g / 255.f, row.b / 255.f, row.a / 255.f, row.key);
+    ExpectColor(m.CloudsColor, row.r / 255.f, row.g / 255.f, row.b / 255.f, row.a / 255.f, row.key);
     EXPECT_EQ(m.WeatherEffect, row.effect) << row.key;
   }
 }
 
 TEST_F(WeatherDataTest, ConstructorSubstitutesOnlyAZeroScaleAndTransparentBlack) {
-  WeatherModificators zero(1, 0, 0, true, {0, 0}, {0, 0, 0, 0}, Effect::None);
+  WeatherModifiers zero(1, 0, 0, true, {0, 0}, {0, 0, 0, 0}, Effect::None);
   EXPECT_EQ(zero.CloudsScale, (eng::Vec2{1, 1}));
-  EXPECT_EQ(zero.CloudsCol, eng::Color::White());
-  WeatherModificators kept(1, 0, 0, true, {0, 0.5f}, {0, 0, 0, 0.5f}, Effect::None);
+  EXPECT_EQ(zero.CloudsColor, eng::Color::White());
+  WeatherModifiers kept(1, 0, 0, true, {0, 0.5f}, {0, 0, 0, 0.5f}, Effect::None);
   EXPECT_EQ(kept.CloudsScale, (eng::Vec2{0, 0.5f}));
-  EXPECT_EQ(kept.CloudsCol, (eng::Color{0, 0, 0, 0.5f}));
+  EXPECT_EQ(kept.CloudsColor, (eng::Color{0, 0, 0, 0.5f}));
 }
 
 TEST_F(WeatherDataTest, NothingSelectedGivesZerosAndTheFogEffect) {

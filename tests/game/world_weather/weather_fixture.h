@@ -60,21 +60,26 @@ class WeatherTest : public EngineTest {
     thunder->GeneralLight = general;
 
     weather = root->AddComponent<WeatherController>();
-    weather->Sky = sky;
-    weather->ThunderCtr = thunder;
-    weather->Particles = holder;
-    weather->Sun_obj = sun;
-    weather->Moon_obj = moon;
-    weather->Stars_particle = stars;
-    weather->GeneralLight = general;
-    weather->ForegroundLight = foreground;
-    weather->Cam = cam;
+    weather->Bind(FullWiring());
     weather->max_height = kMaxHeight;
   }
   void TearDown() override {
     EngineTest::TearDown();
     eng::Clock::UseSystemClock();
-    WeatherConditionsData::ClearSelection();
+  }
+
+  // Everything the sky needs; no clouds.
+  WeatherController::Wiring FullWiring() const {
+    return {.clouds = nullptr,
+            .sky = sky,
+            .thunder = thunder,
+            .particles = holder,
+            .sun = sun,
+            .moon = moon,
+            .stars = stars,
+            .general_light = general,
+            .foreground_light = foreground,
+            .camera = cam};
   }
 
   static void SetClock(const char* local) { eng::Clock::SetLocalStart(*eng::Clock::Parse(local)); }

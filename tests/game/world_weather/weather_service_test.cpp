@@ -10,9 +10,9 @@
 
 #include "engine/core/application.h"
 #include "engine/core/time.h"
-#include "weather_dump.h"
 #include "loopback.h"
 #include "nlohmann/json.hpp"
+#include "weather_dump.h"
 #include "weather_fixture.h"
 
 namespace {
@@ -105,10 +105,10 @@ TEST_F(WeatherServiceTest, ALocationAnswerLeadsToOneWeatherRequestAndClearWeathe
     weather->ActualWeather = weather->Weather = W::Rain;
     AddLocationManager();
     ASSERT_TRUE(RunUntil([&] { return WeatherQueries() == 1 && weather->Weather == W::Clear; }));
-    EXPECT_TRUE(manager->Actual_data);
+    EXPECT_TRUE(manager->Answered);
     EXPECT_EQ(weather->ActualWeather, W::Clear);
     Frames(200);  // no more attempts after an answer
-    EXPECT_EQ(manager->CurrentEffort, 1);
+    EXPECT_EQ(manager->Attempts, 1);
     EXPECT_EQ(WeatherQueries(), 1u);
     eng::DestroyImmediate(manager->gameObject());
   }
@@ -137,7 +137,7 @@ TEST_F(WeatherServiceTest, FailedLocationAttemptsRetrySixTimesAtLeastTwoSecondsA
         10000);
     ASSERT_EQ(started.size(), 6u);
     for (size_t i = 1; i < started.size(); ++i) EXPECT_GE(started[i] - started[i - 1], 2.0f);
-    EXPECT_FALSE(manager->Actual_data);
+    EXPECT_FALSE(manager->Answered);
     EXPECT_EQ(WeatherQueries(), 0u);
     EXPECT_EQ(weather->Weather, W::Clear);
     EXPECT_EQ(location_hits, 6);

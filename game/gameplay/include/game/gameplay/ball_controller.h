@@ -22,11 +22,11 @@ class BallController final : public eng::Component {
   eng::Handle<eng::GameObject> CurrentTargetPos;  // the live target when initialised
   bool Collided = false;                          // touched an object tagged "Banka"
   bool ChangeLayer = false;                       // already moved to the default physics layer
-  bool CollidedWithObstcl = false;                // touched an object tagged "Board"
-  eng::Handle<eng::Rigidbody2D> BallRB;
+  bool CollidedWithBoard = false;                 // touched an object tagged "Board"
+  eng::Handle<eng::Rigidbody2D> BallBody;
   eng::Handle<eng::GameObject> Fire;  // the child named "Fire"
   eng::Handle<eng::ParticleSystem> BallFire;
-  eng::Handle<eng::SpriteRenderer> BallSR;
+  eng::Handle<eng::SpriteRenderer> BallSprite;
   bool PickedCoin = false;  // this ball has taken a coin
   // The selectable ball looks, indexed by the stored "Ball_Selected_Id".
   std::vector<const eng::Sprite*> balls;
@@ -36,7 +36,7 @@ class BallController final : public eng::Component {
   void LightFire();
   void EndRound(float time);
   void InstantExplode() { EndRound(0); }
-  void RemoveBall(float time2move);
+  void RemoveBall(float fade_seconds);
 
   void OnCollisionEnter2D(const eng::Collision2D& collision) override;
 

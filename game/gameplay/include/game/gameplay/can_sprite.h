@@ -7,5 +7,5 @@ class Sprite;
 
 struct CanSprite {
   const eng::Sprite* Can = nullptr;
-  const eng::Sprite* CanCrashed = nullptr;
+  const eng::Sprite* CanCrushed = nullptr;
 };

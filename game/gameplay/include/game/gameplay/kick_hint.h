@@ -6,6 +6,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
+#include "game/shell/live_instance.h"
 
 namespace eng {
 class GameObject;
@@ -13,11 +14,8 @@ class GameObject;
 
 class KickHint final : public eng::Component {
  public:
-  static inline KickHint* Instance = nullptr;
+  static KickHint* Instance() { return LiveInstance<KickHint>::Get(); }
   static constexpr const char* kShownKey = "HintShown";
-
-  KickHint();
-  ~KickHint() override;
 
   eng::Handle<eng::GameObject> Hand;  // the hand (art assets/art/ui/kick_hint.svg)
   // Offsets from the ball spot, world units: a medium kick at 45 degrees that starts above the
@@ -41,4 +39,5 @@ class KickHint final : public eng::Component {
   eng::Vec3 spot_from() const;
   eng::Sequence loop_;
   bool showing_ = false;
+  LiveInstance<KickHint> live_{this};
 };

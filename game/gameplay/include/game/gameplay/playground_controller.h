@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "game/shell/live_instance.h"
 #include "game/shell/playground_base.h"
 
 namespace eng {
@@ -23,43 +24,82 @@ class SpriteRenderer;
 class Text;
 }  // namespace eng
 
-class AnimationsText;
+class CountUpText;
 
 class PlaygroundController final : public PlaygroundBase {
  public:
-  static inline PlaygroundController* Instance = nullptr;
-  // Rounds finished since the application started.
-  static inline int count = 0;
-  // The new-best message has been shown; never reset while the application runs.
-  static inline bool Record = false;
+  static PlaygroundController* Instance() { return LiveInstance<PlaygroundController>::Get(); }
+  // Rounds finished since the engine started.
+  static int RoundsFinished();
+  // The new-best message has been shown; it shows once while the engine runs.
+  static bool NewBestShown();
+
+  // The scene references of the playground. Required: the numbers a round is played by (balls,
+  // score, coins) and the screens that end it (the win screen and the rate-me panel).
+  // Optional: what only shows or sounds.
+  struct Wiring {
+    eng::Text* balls_text = nullptr;
+    eng::Text* score_text = nullptr;
+    eng::Text* coins_text = nullptr;
+    eng::GameObject* win_screen = nullptr;
+    eng::GameObject* rate_me = nullptr;
+    eng::Text* huge_score_text = nullptr;
+    eng::GameObject* huge_score = nullptr;
+    eng::Text* best_score_text = nullptr;
+    eng::Text* message_text = nullptr;
+    eng::Text* fever_text = nullptr;  // the bonus line
+    eng::Text* goal_text = nullptr;
+    eng::Text* score_adder_text = nullptr;
+    eng::Text* wind_text = nullptr;
+    eng::Text* win_score_text = nullptr;
+    eng::Text* win_coins_text = nullptr;
+    CountUpText* win_score_counter = nullptr;
+    CountUpText* win_coins_counter = nullptr;
+    eng::SpriteRenderer* win_dimmer = nullptr;
+    std::vector<eng::GameObject*> win_screen_covers;
+    eng::RectTransform* coins_panel = nullptr;
+    eng::RectTransform* pause_panel = nullptr;
+    eng::GameObject* pause_dimmer = nullptr;
+    eng::Renderer* pause_caption = nullptr;
+    eng::Image* ball_icon = nullptr;
+    eng::ParticleSystem* coins_rain = nullptr;
+    eng::ParticleSystem* balls_rain = nullptr;
+    eng::AudioClipPtr background_music;
+    eng::AudioClipPtr coin_shower;
+    eng::AudioClipPtr win_screen_sound;
+    std::vector<eng::AudioClipPtr> win_sounds;
+    std::vector<eng::AudioClipPtr> whistles;
+  };
 
   PlaygroundController();
-  ~PlaygroundController() override;
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   eng::Handle<eng::Text> BallsTxt, ScoreTxt, ScoreHugeTxt, CoinsTxt, WinScoreTxt, WinCoinsTxt,
-      BestScoreTxt, MessageTxt, FeaverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
-  eng::Handle<AnimationsText> WinScoreAnimaionText, WinCoinsAnimaionText;
+      BestScoreTxt, MessageTxt, FeverTxt, GoalTxt, ScoreAdderTxt, WindForceTxt;
+  eng::Handle<CountUpText> WinScoreCounter, WinCoinsCounter;
   int BallsInt = 0, ScoreInt = 0, CoinsInt = 0, ScoreMultiply = 1;
   eng::Handle<eng::SpriteRenderer> FadeWinScreen;  // the dimmer behind the win screen
   eng::Handle<eng::GameObject> WinScreen, PauseFade, HugeScore;
-  eng::Handle<eng::RectTransform> CoinsBuffer, PauseBuffer;  // sliding panels
+  eng::Handle<eng::RectTransform> CoinsPanel, PausePanel;  // sliding panels
   eng::Handle<eng::Renderer> pause_text;  // the pause caption, faded through its material
   eng::Handle<eng::Image> BallImg;
   eng::Handle<eng::ParticleSystem> CoinsRain, BallsRain;
-  eng::AudioClipPtr MusicFon, CoinShower;
+  eng::AudioClipPtr BackgroundMusic, CoinShower;
   std::vector<eng::AudioClipPtr> WinSound, Whistle;
   eng::Vec3 TargetPos;   // the live can's world position
   float coinsTimer = 0;  // seconds since the coins panel last changed
-  bool AdderonScreen = false, CoinBufferHide = false, ShowingMessage = false;
-  int Coins4Ball = 10;  // coins for the next bonus ball
-  int Coins4BallDefault = 10;
+  bool AdderOnScreen = false, CoinsPanelHidden = false, ShowingMessage = false;
+  int CoinsForBall = 10;  // coins for the next bonus ball
+  int CoinsForBallStep = 10;
   bool PauseInProgress = false;
   eng::Handle<eng::GameObject> RateMe;  // the rate-me panel
   eng::AudioClipPtr WinScreenAudio;
   // Anchored positions of the sliding panels, canvas units.
   eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
   bool isVisibleWinScreen = false, isVisibleBallsPanel = false;
-  // Parts of the screen-space HUD that would draw over the win screen (interface canvases draw
+  // The pieces of the screen-space HUD that would draw over the win screen (interface canvases draw
   // after the world): hidden while it shows.
   std::vector<eng::Handle<eng::GameObject>> WinScreenCovers;
   // The ball-selection panel is open (set by a ball shop); play stops while it is.
@@ -69,22 +109,22 @@ class PlaygroundController final : public PlaygroundBase {
   void Init() override;
   void Process() override;
   void Release() override;
-  void Initializate();
+  void Initialize();
 
   void ScoreUp(int score);
-  void MinusBall();
+  void LoseBall();
   // Writes BallsInt into the ball text.
   void RefreshBallsText();
   void AddCoin(int num);
-  void ShowBonusMessage(std::string_view mess, float time, bool PunchScale);
-  void ShowStatusMessage(std::string_view mess, float time, bool PunchScale);
-  void ShowGoal(std::string_view mess);
+  void ShowBonusMessage(std::string_view message, float time, bool punch);
+  void ShowStatusMessage(std::string_view message, float time, bool punch);
+  void ShowGoal(std::string_view message);
   void ShowWinScreen();
   void HideWinScreen();
-  void ShowRateme();
-  void HideRateme();
-  void ShowPause(bool param) override;
-  void AniamtionsText(int _startScoreValue, int _startCoinsValue);
+  void ShowRateMe();
+  void HideRateMe();
+  void ShowPause(bool show) override;
+  void CountWinNumbers(int start_score, int start_coins);
   // The end-of-round choice: the rate-me panel at the third and sixth round, else the win
   // screen; counts the round.
   void EndRound();
@@ -96,12 +136,12 @@ class PlaygroundController final : public PlaygroundBase {
   void OnDestroy() override;
 
  private:
-  void ScoreAdder(const std::string& mess);
+  void ScoreAdder(const std::string& message);
   void CoinsArrived();
   void BonusBallAnimation();
   void PlusBallEffect();
   void WriteInt(const eng::Handle<eng::Text>& text, int value);
-  void ShowMessage(eng::Text& text, std::string_view mess, float time, bool punch, int angle,
+  void ShowMessage(eng::Text& text, std::string_view message, float time, bool punch, int angle,
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
   void ShowCoveredHud(bool shown);
@@ -110,4 +150,5 @@ class PlaygroundController final : public PlaygroundBase {
   bool coins_rewarded_ = false;
   bool bonus_running_ = false;
   float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
+  LiveInstance<PlaygroundController> live_{this};
 };

@@ -2,15 +2,16 @@
 #pragma once
 
 #include "engine/core/component.h"
+#include "game/shell/live_instance.h"
 
 class WinScreenPanel final : public eng::Component {
  public:
-  static inline WinScreenPanel* Instance = nullptr;
+  static WinScreenPanel* Instance() { return LiveInstance<WinScreenPanel>::Get(); }
   bool isVisible = true;
-
-  WinScreenPanel();
-  ~WinScreenPanel() override;
 
   void Show();
   void Hide();
+
+ private:
+  LiveInstance<WinScreenPanel> live_{this};
 };

@@ -53,8 +53,9 @@ class ButtonController : public InputBase {
   bool native_size = false;
   bool is_active = true;  // the enabled look; it does not block presses
 
-  // The rate-me dialog's "later" action, set by the rate-me module when there is one.
-  static inline void (*RateLaterAction)() = nullptr;
+  // The rate-me dialog's "later" action, set by the rate-me module when there is one; it
+  // holds until the engine shuts down.
+  static void SetRateLaterAction(void (*action)());
 
   void Init();
   void EnableButton(bool enable);

@@ -6,10 +6,10 @@
 
 class ButtonPulsationAnimation : public eng::Component {
  public:
-  float _targetScale = 1.2f;
-  float _durationPulsation = 0.25f;  // seconds per swell
-  float _durationDelay = 2;          // seconds between the bursts
-  eng::Sequence _animSequence;
+  float targetScale = 1.2f;
+  float pulseSeconds = 0.25f;  // seconds per swell
+  float pauseSeconds = 2;      // seconds between the bursts
+  eng::Sequence sequence;
 
  protected:
   void OnEnable() override;

@@ -11,6 +11,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 #include "game/shell/scenes.h"
 
 namespace eng {
@@ -30,18 +31,23 @@ class GameManager : public eng::Component {
     Callback Process;
   };
 
-  static inline GameManager* Instance = nullptr;
+  // The scene references of the game manager. Required: the full-screen cover it fades.
+  struct Wiring {
+    eng::SpriteRenderer* fade_screen = nullptr;
+  };
 
-  GameManager();
-  ~GameManager() override;
+  static GameManager* Instance() { return LiveInstance<GameManager>::Get(); }
 
-  bool gPaused = false;
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
+
+  bool paused = false;
   // From the start of a transition until the new layout has faded in.
-  bool gLoading = false;
-  std::map<Scenes, SceneReference> tLayouts;
+  bool loading = false;
+  std::map<Scenes, SceneReference> layouts;
   // The current or target layout; it changes at the start of a transition.
-  Scenes gSceneName = Scenes::None;
-  SceneReference gLayout;
+  Scenes currentLayout = Scenes::None;
+  SceneReference currentEntry;
   eng::Handle<eng::SpriteRenderer> fadeScreen;
   float fadeTime = 0.5f;  // seconds, one fade from transparent to opaque or back
   std::vector<Scenes> not_allowed_small_banner{Scenes::Splash};
@@ -56,9 +62,9 @@ class GameManager : public eng::Component {
   void ExitGame();
   void LayoutBack();
   void SceneTransition(bool open, Callback callback);
-  void AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image, float targetVal,
+  void AnimateFadeScreen(Callback callback, eng::SpriteRenderer* fade_image, float target_alpha,
                          float fadeTime, bool use_tween);
-  void EnableInput(bool param);
+  void EnableInput(bool enable);
   bool CanContinueTransition() const { return interstitial_closed; }
   void OnInterClosed() { interstitial_closed = true; }
 
@@ -81,8 +87,9 @@ class GameManager : public eng::Component {
   void Register(Scenes layout, BaseController* controller);
   void StartLayout();
   void TakeScreenshot();
-  void ResumeAnim();
+  void ResumeFade();
 
-  eng::Handle<eng::EventSystem> es;
+  eng::Handle<eng::EventSystem> event_system_;
   eng::RoutineHandle fade_routine_;
+  LiveInstance<GameManager> live_{this};
 };

@@ -15,19 +15,19 @@ class GameSettings {
   // Mutes or unmutes every group, stored.
   static void EnableSounds(bool enabled);
   static void EnableMusic(bool enabled) { EnableSounds(enabled); }
-  static float GetSoundsVol();
-  static void SetSoundsVol(float volume);  // stored
-  static float GetMusicVol();
-  static void SetMusicVol(float volume);  // stored
-  static bool IsVibroEnabled();
-  static void EnableVibro(bool enabled);  // stored
+  static float GetSoundsVolume();
+  static void SetSoundsVolume(float volume);  // stored
+  static float GetMusicVolume();
+  static void SetMusicVolume(float volume);  // stored
+  static bool IsVibrationEnabled();
+  static void EnableVibration(bool enabled);  // stored
 
   static void AddOnSoundsVolumeChanged(VolumeHandler handler);
   static void RemoveOnSoundsVolumeChanged(const VolumeHandler& handler);
   static void AddOnMusicVolumeChanged(VolumeHandler handler);
   static void RemoveOnMusicVolumeChanged(const VolumeHandler& handler);
-  static void AddOnVibroEnabled(SwitchHandler handler);
-  static void RemoveOnVibroEnabled(const SwitchHandler& handler);
+  static void AddOnVibrationEnabled(SwitchHandler handler);
+  static void RemoveOnVibrationEnabled(const SwitchHandler& handler);
   // These switches have no source of their own: subscribing does nothing.
   static void AddOnSoundsEnabled(SwitchHandler) {}
   static void RemoveOnSoundsEnabled(const SwitchHandler&) {}

@@ -3,8 +3,6 @@
 // the camera as it moves.
 #pragma once
 
-#include <string>
-
 #include "engine/core/math.h"
 
 namespace eng {
@@ -13,7 +11,7 @@ class Camera;
 
 class GetScreen {
  public:
-  static inline std::string cameraName = "GUI Camera";
+  static constexpr const char* kCameraName = "GUI Camera";
 
   static float left();
   static float bottom();
@@ -25,6 +23,6 @@ class GetScreen {
   static eng::Vec3 ScreenToWorldPoint(eng::Vec3 screen);
   static eng::Vec2 WorldToScreenPoint(eng::Vec3 world);
 
-  // The last camera named cameraName, else the main camera; null when there is neither.
+  // The last camera named kCameraName, else the main camera; null when there is neither.
   static eng::Camera* ConversionCamera();
 };

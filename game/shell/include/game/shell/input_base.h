@@ -24,4 +24,4 @@ class InputBase : public eng::Component {
 };
 
 // A touch target that never handles a touch, so a hit on it never stops the dispatch.
-class TuochControll : public InputBase {};
+class InertTouchTarget : public InputBase {};

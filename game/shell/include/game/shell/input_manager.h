@@ -9,15 +9,15 @@
 #include "engine/core/layers.h"
 #include "engine/core/math.h"
 #include "engine/physics/physics2d.h"
+#include "game/shell/live_instance.h"
 
 class InputBase;
 
 class InputManager : public eng::Component {
  public:
   InputManager();
-  ~InputManager() override;
 
-  static inline InputManager* Instance = nullptr;
+  static InputManager* Instance() { return LiveInstance<InputManager>::Get(); }
 
   eng::LayerMask touchInputMask = eng::kAllLayers;  // collider layers that can receive touches
 
@@ -39,8 +39,8 @@ class InputManager : public eng::Component {
 
  private:
   static bool Touch(InputBase* input, eng::TouchPhase phase, eng::Vec2 point, bool focus);
-  void FocusedItems();
-  void Function(int index);
+  void DispatchToFocused();
+  void DispatchTouch(int index);
   void CheckTouch(eng::TouchPhase phase, eng::Vec2 screen_position);
 
   // In the order the targets claimed focus; a target claiming twice appears twice.
@@ -48,4 +48,5 @@ class InputManager : public eng::Component {
   eng::Vec2 touchPosition, prevTouchPosition, deltaPosition;
   bool lockTouchListener = false;
   std::vector<eng::RaycastHit2D> hits_;  // kept between frames so the query does not allocate
+  LiveInstance<InputManager> live_{this};
 };

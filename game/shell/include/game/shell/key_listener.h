@@ -10,7 +10,9 @@
 
 class KeyListener : public eng::Component {
  public:
-  static inline Tesk::SafeEvent<void(eng::KeyCode)> OnKeyPressed;
+  using KeyEvent = Tesk::SafeEvent<void(eng::KeyCode)>;
+  // Raised for each of the keys that goes down; subscribers stay until the engine shuts down.
+  static KeyEvent& OnKeyPressed();
 
   std::vector<eng::KeyCode> keys_to_check{eng::Input::KeyFromName("Escape"),
                                           eng::Input::KeyFromName("F12")};

@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
+#include "game/shell/live_instance.h"
 
 class LanguageAudio final : public eng::Component {
  public:
@@ -15,7 +16,8 @@ class LanguageAudio final : public eng::Component {
   static constexpr std::string_view nonlanguage_path = "Sounds/NonLanguage/";
   using Clips = std::unordered_map<std::string, eng::AudioClipPtr>;
 
-  inline static LanguageAudio* Instance = nullptr;
+  static LanguageAudio* Instance() { return LiveInstance<LanguageAudio>::Get(); }
+
   Clips nonlanguage_sounds;
   Clips language_sounds;
   std::unordered_map<std::string, Clips> multilanguage_sounds;  // made, never filled
@@ -30,7 +32,6 @@ class LanguageAudio final : public eng::Component {
   void ReleaseLanguageSounds() { language_sounds.clear(); }
   static std::string GetPath(std::string_view root, std::string_view name, std::string_view folder);
 
- protected:
-  void Awake() override;
-  void OnDestroy() override;
+ private:
+  LiveInstance<LanguageAudio> live_{this};
 };

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/core/component.h"
+#include "game/shell/live_instance.h"
 
 class LocalizationManager final : public eng::Component {
  public:
@@ -17,8 +18,9 @@ class LocalizationManager final : public eng::Component {
   // Text key to language name to text.
   std::unordered_map<std::string, std::unordered_map<std::string, std::string>> languages;
 
-  inline static LocalizationManager* Instance = nullptr;
-  inline static bool is_ready = false;
+  static LocalizationManager* Instance() { return LiveInstance<LocalizationManager>::Get(); }
+  // The live table has been built.
+  static bool IsReady() { return Instance() && Instance()->ready_; }
 
   // Builds the table once. Section lines ("[...]") and rows without a key are skipped; a
   // repeated key keeps its first row and the line is logged.
@@ -29,7 +31,7 @@ class LocalizationManager final : public eng::Component {
   // The game's table file among the assets.
   static std::string DefaultTablePath();
 
- protected:
-  void Awake() override;
-  void OnDestroy() override;
+ private:
+  bool ready_ = false;
+  LiveInstance<LocalizationManager> live_{this};
 };

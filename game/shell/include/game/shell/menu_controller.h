@@ -6,6 +6,7 @@
 #include "engine/core/object.h"
 #include "framework/audio/playing_sound.h"
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 
 namespace eng {
 class AudioSource;
@@ -15,20 +16,31 @@ class Toggle;
 
 class MenuController : public BaseController {
  public:
-  static inline MenuController* Instance = nullptr;
+  // The scene references of the menu. Required: the quit confirmation, which the back key
+  // shows and the quit buttons live on. Optional: the control-mode switch (the mode stays as
+  // it is without it), the texts and the music.
+  struct Wiring {
+    eng::GameObject* exit_screen = nullptr;
+    eng::Toggle* tap_control_toggle = nullptr;
+    eng::Text* best_score_text = nullptr;
+    eng::Text* player_name_text = nullptr;
+    eng::AudioClipPtr intro;
+    eng::AudioClipPtr main_theme;
+    eng::AudioSource* menu_source = nullptr;  // the music source when left empty
+  };
 
-  MenuController() { Instance = this; }
-  ~MenuController() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  static MenuController* Instance() { return LiveInstance<MenuController>::Get(); }
+
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
 
   // Watched to tell when the intro has finished; the music source when left unset.
   eng::Handle<eng::AudioSource> MenuSource;
-  eng::AudioClipPtr Zastavka;   // the intro
+  eng::AudioClipPtr Intro;      // the intro
   eng::AudioClipPtr MainTheme;  // the menu theme
-  bool SoundTrigger = false;    // the theme has yet to start
+  bool ThemePending = false;    // the theme has yet to start
   eng::Handle<eng::GameObject> ExitScreen;
-  eng::Handle<eng::Toggle> Controlls;  // on: tap control
+  eng::Handle<eng::Toggle> TapControlToggle;  // on: tap control
   // The best score and the player's name as the menu shows them.
   eng::Handle<eng::Text> BestScoreTxt;
   eng::Handle<eng::Text> PlayerNameTxt;
@@ -45,4 +57,5 @@ class MenuController : public BaseController {
 
   Tesk::Audio::PlayingSoundPtr intro_;
   bool intro_waiting_ = false;  // for its decoding to end
+  LiveInstance<MenuController> live_{this};
 };

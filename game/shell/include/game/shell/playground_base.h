@@ -5,11 +5,12 @@
 #include <string>
 
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 
 class PlaygroundBase : public BaseController {
  public:
   // The playground of the loaded scene; null when there is none.
-  static inline PlaygroundBase* Current = nullptr;
+  static PlaygroundBase* Current() { return LiveInstance<PlaygroundBase>::Get(); }
 
   int BestScoreInt = 0;
   std::string PlayerName = "Player";
@@ -17,11 +18,11 @@ class PlaygroundBase : public BaseController {
   bool PausePressed = false;
 
   void TogglePause() { ShowPause(!PausePressed); }
-  virtual void ShowPause(bool param) { (void)param; }
+  virtual void ShowPause(bool show) { (void)show; }
 
  protected:
-  PlaygroundBase() { Current = this; }
-  ~PlaygroundBase() override {
-    if (Current == this) Current = nullptr;
-  }
+  PlaygroundBase() = default;
+
+ private:
+  LiveInstance<PlaygroundBase> current_{this};
 };

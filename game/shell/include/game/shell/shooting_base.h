@@ -4,14 +4,15 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "game/shell/live_instance.h"
 
 class ShootingBase : public eng::Component {
  public:
   // The shooting logic of the loaded scene; null when there is none.
-  static inline ShootingBase* Current = nullptr;
+  static ShootingBase* Current() { return LiveInstance<ShootingBase>::Get(); }
 
   // Tap control: holding sweeps an angle, releasing kicks at it. Set by the menu.
-  bool TapControll = false;
+  bool TapControl = false;
   // The field's virtual scroll position (world units) during a reload after a hit, 0 between
   // reloads; the parallax background moves its planes by its changes.
   float CamPosX = 0;
@@ -25,8 +26,8 @@ class ShootingBase : public eng::Component {
   virtual void KickTouchCancel() {}
 
  protected:
-  ShootingBase() { Current = this; }
-  ~ShootingBase() override {
-    if (Current == this) Current = nullptr;
-  }
+  ShootingBase() = default;
+
+ private:
+  LiveInstance<ShootingBase> current_{this};
 };

@@ -2,15 +2,14 @@
 #pragma once
 
 #include "game/shell/base_controller.h"
+#include "game/shell/live_instance.h"
 
 class SplashController : public BaseController {
  public:
-  static inline SplashController* Instance = nullptr;
-
-  SplashController() { Instance = this; }
-  ~SplashController() override {
-    if (Instance == this) Instance = nullptr;
-  }
+  static SplashController* Instance() { return LiveInstance<SplashController>::Get(); }
 
   void Init() override;
+
+ private:
+  LiveInstance<SplashController> live_{this};
 };

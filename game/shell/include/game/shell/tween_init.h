@@ -2,9 +2,6 @@
 // go on with the framework's pause.
 #pragma once
 
-#include <vector>
-
-#include "engine/tween/tween.h"
 #include "engine/tween/tweens.h"
 
 class TweenInit {
@@ -14,12 +11,9 @@ class TweenInit {
   // The game's pools: 200 tweens, 10 sequences, safe mode, verbose. The game manager sets
   // them up again when its scene starts.
   static eng::TweenSettings GameSettings();
-  static bool done() { return done_; }
+  // Init has run since the engine started.
+  static bool done();
 
  private:
   static void OnPause(bool paused);
-
-  static inline bool done_ = false;
-  static inline std::vector<eng::Tween> paused_tweens_;
-  static inline bool has_paused_list_ = false;
 };

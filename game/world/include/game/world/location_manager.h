@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/component.h"
+#include "game/shell/live_instance.h"
 
 class LocationManager : public eng::Component {
  public:
@@ -14,23 +15,20 @@ class LocationManager : public eng::Component {
     std::string lon;
   };
 
-  static inline LocationManager* Instance = nullptr;
+  static LocationManager* Instance() { return LiveInstance<LocationManager>::Get(); }
 
-  int MaxEffots = 5;  // retries after the first attempt
-  int CurrentEffort = 0;
-  float effort_delay = 2;  // seconds between attempts
-  LocationData IP_Location;
-  float last_effort_time = 0;  // engine time in seconds of the last attempt
-  bool Actual_data = false;    // a location answer has arrived
+  int MaxRetries = 5;  // retries after the first attempt
+  int Attempts = 0;
+  float attempt_delay = 2;  // seconds between attempts
+  LocationData IpLocation;
+  float last_attempt_time = 0;  // engine time in seconds of the last attempt
+  bool Answered = false;        // a location answer has arrived
 
-  LocationManager();
-  ~LocationManager() override;
-
-  LocationData GetLocation() const { return IP_Location; }
+  LocationData GetLocation() const { return IpLocation; }
   // One more attempt, counted.
   void GetLocationData();
   // Reads the answer; this build keeps no field of it.
-  void RecoverLocation(const std::string& body);
+  void ParseLocation(const std::string& body);
 
   // Requests started so far, for the state dump.
   int requestsStarted() const { return requests_started_; }
@@ -43,4 +41,5 @@ class LocationManager : public eng::Component {
   eng::Routine LocationRoutine();
 
   int requests_started_ = 0;
+  LiveInstance<LocationManager> live_{this};
 };

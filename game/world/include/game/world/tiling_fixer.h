@@ -12,7 +12,7 @@ class Renderer;
 
 class TilingFixer final : public eng::Component {
  public:
-  eng::Handle<eng::Renderer> rnd;
+  eng::Handle<eng::Renderer> renderer;
 
  protected:
   void Awake() override;

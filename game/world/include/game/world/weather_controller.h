@@ -12,6 +12,7 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/tween/tween.h"
+#include "game/shell/live_instance.h"
 #include "game/world/location_manager.h"
 #include "game/world/weather_conditions_data.h"
 #include "game/world/weather_enums.h"
@@ -24,7 +25,7 @@ class ParticleSystem;
 class SpriteRenderer;
 }  // namespace eng
 
-class CloudsControler;
+class CloudsController;
 class ParticlesHolder;
 class ThunderController;
 
@@ -44,14 +45,30 @@ class WeatherController : public eng::Component {
     bool enabled = false;
   };
 
-  static inline WeatherController* Instance = nullptr;
+  // The scene references of the sky. Required: what shows it (the sky sprite, the sun, moon
+  // and stars, the two lights, the weather effects and the thunder) and the camera whose view
+  // it fills. Optional: the clouds.
+  struct Wiring {
+    CloudsController* clouds = nullptr;
+    eng::SpriteRenderer* sky = nullptr;
+    ThunderController* thunder = nullptr;
+    ParticlesHolder* particles = nullptr;
+    eng::GameObject* sun = nullptr;
+    eng::GameObject* moon = nullptr;
+    eng::ParticleSystem* stars = nullptr;
+    eng::Light2D* general_light = nullptr;  // the sunlight
+    eng::Light2D* foreground_light = nullptr;
+    eng::Camera* camera = nullptr;
+  };
+
+  static WeatherController* Instance() { return LiveInstance<WeatherController>::Get(); }
 
   // The weather service's icon codes by kind; kept for the answer's reader, unused today.
-  std::vector<std::string> Clouds{"02d", "02n", "03d", "03n", "04d", "04n"};
-  std::vector<std::string> Rain{"10d", "10n", "09d", "09n"};
-  std::vector<std::string> Snow{"13d", "13n"};
-  std::vector<std::string> Thunder{"11d", "11n"};
-  std::vector<std::string> Fog{"50d", "50n"};
+  std::vector<std::string> CloudCodes{"02d", "02n", "03d", "03n", "04d", "04n"};
+  std::vector<std::string> RainCodes{"10d", "10n", "09d", "09n"};
+  std::vector<std::string> SnowCodes{"13d", "13n"};
+  std::vector<std::string> ThunderCodes{"11d", "11n"};
+  std::vector<std::string> FogCodes{"50d", "50n"};
 
   TimeBounds EarlyInTheMorning{4.5f, 5};
   TimeBounds Morning{5, 7};
@@ -63,16 +80,16 @@ class WeatherController : public eng::Component {
   // Chances of the random weather, 0 to 1.
   float bad_weather_chance = 0.4f;
   float thunder_chance = 0.6f;
-  float ligt_rain_chance = 0.4f;
+  float light_rain_chance = 0.4f;
 
-  // Scene references; the clouds may be absent.
-  eng::Handle<CloudsControler> CloudsCtr;
+  // Scene references (Bind sets them); the clouds may be absent.
+  eng::Handle<CloudsController> Clouds;
   eng::Handle<eng::SpriteRenderer> Sky;
-  eng::Handle<ThunderController> ThunderCtr;
+  eng::Handle<ThunderController> Thunder;
   eng::Handle<ParticlesHolder> Particles;
-  eng::Handle<eng::GameObject> Sun_obj;
-  eng::Handle<eng::GameObject> Moon_obj;
-  eng::Handle<eng::ParticleSystem> Stars_particle;
+  eng::Handle<eng::GameObject> SunObject;
+  eng::Handle<eng::GameObject> MoonObject;
+  eng::Handle<eng::ParticleSystem> Stars;
   eng::Handle<eng::Light2D> GeneralLight;  // the sunlight, also dimmed by clouds and thunder
   eng::Handle<eng::Light2D> ForegroundLight;
   eng::Handle<eng::Camera> Cam;
@@ -90,18 +107,17 @@ class WeatherController : public eng::Component {
 
   // Demonstration: a fast clock and a random weather every few hours.
   bool DemoTimelapse = false;
-  float Timelapse_speed = 0;      // fraction of an hour added every frame
+  float TimelapseSpeed = 0;       // fraction of an hour added every frame
   float WeatherChangePeriod = 0;  // hours between new weathers
-  float Transition_time = 0;      // seconds over which the sky blends to new values
-  float _hour = 0;
-  float _minutes = 0;  // fraction of the hour
+  float TransitionTime = 0;       // seconds over which the sky blends to new values
+  float timelapseHour = 0;
+  float timelapseMinutes = 0;  // fraction of the hour
 
   SkyObject Sun;
   SkyObject Moon;
 
-  WeatherController();
-  ~WeatherController() override;
-
+  // Takes the scene references; one warning names the required ones left empty.
+  void Bind(const Wiring& wiring);
   // Round start: the sky for the clock's time and the current weather.
   void Init();
   // Each frame of play.
@@ -119,9 +135,9 @@ class WeatherController : public eng::Component {
   // Deactivates every weather effect.
   void Release();
   // (x, the arc's height at x).
-  eng::Vec2 calcSkyObjPos(float x) const;
+  eng::Vec2 SkyObjectPosition(float x) const;
   // Reads the weather answer; this build keeps no field of it and shows clear weather.
-  WeatherConditions RecoverWeatherID(const std::string& body) const;
+  WeatherConditions ParseWeather(const std::string& body) const;
 
   // The systems of each effect, indexed by WeatherConditionsData::WeatherEffectsNames
   // (None has none).
@@ -148,4 +164,5 @@ class WeatherController : public eng::Component {
   TimePeriod period_ = TimePeriod::Night;
   int weather_requests_ = 0;
   eng::Tween sky_tween_, general_tween_, foreground_tween_;
+  LiveInstance<WeatherController> live_{this};
 };
