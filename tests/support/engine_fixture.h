@@ -21,7 +21,7 @@ class EngineTest : public ::testing::Test {
            ("fieldshot-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter_++));
     std::filesystem::remove_all(dir_);
     eng::log::SetConsole(false);
-    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
+    eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
       lines.push_back({level, std::string(line)});
     });
     eng::EngineOptions o;
@@ -34,13 +34,11 @@ class EngineTest : public ::testing::Test {
     Configure(o);
     auto error = eng::Engine::Init(o);
     ASSERT_FALSE(error) << *error;
-    eng::SceneManager::ClearRegistry();
     eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
   }
+  // The shutdown takes the listener and the console setting with the rest of the state.
   void TearDown() override {
     eng::Engine::Shutdown();
-    eng::log::RemoveListener(listener_);
-    eng::log::SetConsole(true);
     std::filesystem::remove_all(dir_);
   }
   virtual void Configure(eng::EngineOptions&) {}
@@ -61,7 +59,6 @@ class EngineTest : public ::testing::Test {
 
  private:
   std::filesystem::path dir_;
-  int listener_ = 0;
   inline static int counter_ = 0;
 };
 

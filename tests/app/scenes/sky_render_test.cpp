@@ -63,9 +63,6 @@ class SkyRenderTest : public test::EngineTest {
   }
   void TearDown() override {
     test::EngineTest::TearDown();
-    eng::Sprites::Clear();
-    eng::SortingLayers::Reset();
-    eng::Clock::UseSystemClock();
     WeatherConditionsData::ClearSelection();
   }
 

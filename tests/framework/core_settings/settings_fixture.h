@@ -26,8 +26,6 @@ class SettingsTest : public EngineTest {
   }
   void TearDown() override {
     Forget();
-    const char* shipped = std::getenv("FIELDSHOT_ASSETS");
-    eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
     EngineTest::TearDown();
   }
   static void Forget() {

@@ -45,8 +45,6 @@ class LocalizationTest : public EngineTest {
       else
         unsetenv(name);
     }
-    const char* shipped = std::getenv("FIELDSHOT_ASSETS");
-    eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
     EngineTest::TearDown();
   }
   static void Forget() {

@@ -125,7 +125,6 @@ TEST_F(Ads, AdditionalAdsOnlyOnPhonesAndTablets) {
 
 struct Startup : test::EngineTest {
   void TearDown() override {
-    eng::Engine::ClearStartupHooks();
     Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsCloudLog::Log);
     Tesk::AnalyticsManager::RemoveOnLogEvent(&Tesk::AnalyticsLog::AnalyticsEngineLog::Log);
     Tesk::ClearSettingsOverrides();

@@ -29,10 +29,6 @@ class SkyObjectsTest : public test::WeatherTest {
     clouds->GeneralLight = general;
     weather->CloudsCtr = clouds;
   }
-  void TearDown() override {
-    eng::Templates::Clear();
-    test::WeatherTest::TearDown();
-  }
   float Right() const { return cam->transform().position().x + kHalfWidth + clouds->margin; }
 
   CloudsControler* clouds = nullptr;

@@ -73,7 +73,6 @@ class WeatherTest : public EngineTest {
   }
   void TearDown() override {
     EngineTest::TearDown();
-    eng::Clock::UseSystemClock();
     WeatherConditionsData::ClearSelection();
     Tesk::TeskSettings::Unload();
   }
