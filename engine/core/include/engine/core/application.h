@@ -21,7 +21,7 @@ enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, Land
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
 
 // The product the engine runs. Its name names its data and cache folders, its log files and
-// its installed assets folder (share/<name>); the engine's own defaults name no product.
+// its installed assets folder (share/<name>). The defaults are neutral: a product sets its own.
 struct Product {
   std::string name = "app";
   std::string identifier = "com.example.app";

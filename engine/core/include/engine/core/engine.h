@@ -21,7 +21,7 @@ namespace eng {
 class FlagParser;
 
 struct EngineOptions {
-  Product product;  // names the folders and the log files; the identity Application gives
+  Product product;  // its folders, its log files and the identity Application reports
   bool headless = false;
   int64_t frames = -1;  // stop after this many frames; -1 runs until quit
   double fixed_dt = 0;  // > 0: a virtual clock advancing this many seconds a frame

@@ -91,7 +91,7 @@ class SceneManager {
   // The hidden scene that holds objects kept across loads.
   static Scene* PersistentScene();
 
-  struct ActiveSceneChanged;
+  struct ActiveSceneChanged;  // the signals' tags
   struct SceneLoaded;
   struct SceneUnloaded;
   // Called with the old active scene (may be null) and the new one.
