@@ -20,6 +20,7 @@ namespace app {
 
 int StartProgram(eng::EngineOptions options, const char* window_title,
                  const std::function<void()>& after_engine_init) {
+  options.product = {"fieldshot", "com.fieldshot.game", FIELDSHOT_VERSION};
   // Until a scene loader brings the game up from the first scene, it starts in the game scene.
   if (options.start_scene.empty()) options.start_scene = kGameSceneName;
   if (auto error = eng::Engine::Init(options)) {

@@ -62,7 +62,7 @@ class EngineTest : public ::testing::Test {
  private:
   void StartRun() {
     eng::log::SetConsole(false);
-    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
+    eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
       lines.push_back({level, std::string(line)});
     });
     eng::EngineOptions o;
@@ -75,17 +75,12 @@ class EngineTest : public ::testing::Test {
     Configure(o);
     auto error = eng::Engine::Init(o);
     ASSERT_FALSE(error) << *error;
-    eng::SceneManager::ClearRegistry();
     eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
   }
-  void EndRun() {
-    eng::Engine::Shutdown();
-    eng::log::RemoveListener(listener_);
-    eng::log::SetConsole(true);
-  }
+  // The shutdown takes the listener and the console setting with the rest of the state.
+  void EndRun() { eng::Engine::Shutdown(); }
 
   std::filesystem::path dir_;
-  int listener_ = 0;
   inline static int counter_ = 0;
 };
 

@@ -1,6 +1,6 @@
-// The program's start-up once its flags are read: the engine, the settings, the window, the
-// scenes, the framework's start-up hooks and dump sections, and the links between the layers.
-// main() and the game benchmark start the same way through it.
+// The program's start-up once its flags are read: the engine (as the product fieldshot), the
+// settings, the window, the scenes, the framework's start-up hooks and dump sections, and the
+// links between the layers. main() and the game benchmark start the same way through it.
 #pragma once
 
 #include <functional>

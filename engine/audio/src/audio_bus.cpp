@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "audio_system.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 namespace {
-std::vector<std::unique_ptr<AudioBus>>& Buses() {
-  static auto* buses = new std::vector<std::unique_ptr<AudioBus>>();
-  return *buses;
-}
+struct State {
+  std::vector<std::unique_ptr<AudioBus>> buses;
+};
+
+std::vector<std::unique_ptr<AudioBus>>& Buses() { return ProcessState::Get<State>().buses; }
 }  // namespace
 
 AudioBus* AudioBus::Find(std::string_view name) {

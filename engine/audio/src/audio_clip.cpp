@@ -3,15 +3,44 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
 #include <utility>
 
 #include "engine/audio/audio_output.h"
+#include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 namespace {
 bool Supported(int channels, int frequency) {
   return (channels == 1 || channels == 2) && frequency >= 1000 && frequency <= 192000;
 }
+
+// The decodings started by Preload. The engine's shutdown waits for them, so that no
+// decoding thread still runs (and logs) while the process state is cleared.
+struct Preloads final : EngineSystem {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+  bool joined = false;
+
+  ~Preloads() override { Wait(); }
+  void Shutdown() override { Wait(); }
+  void Wait() {
+    std::unique_lock lock(mutex);
+    ended.wait(lock, [this] { return running == 0; });
+  }
+  void Begin() {
+    std::lock_guard lock(mutex);
+    ++running;
+  }
+  void End() {
+    std::lock_guard lock(mutex);
+    --running;
+    ended.notify_all();
+  }
+};
 }  // namespace
 
 AudioClipPtr AudioClip::Create(std::string_view name, std::span<const float> interleaved,
@@ -51,13 +80,34 @@ AudioClipPtr AudioClip::Deferred(std::string_view name, std::function<AudioClipP
 }
 
 void AudioClip::Preload() const {
-  if (decode_ && !pending_.valid())
-    pending_ = std::async(std::launch::async, std::exchange(decode_, nullptr));
+  if (!decode_ || pending_.valid()) return;
+  Preloads& preloads = ProcessState::Get<Preloads>();
+  if (!preloads.joined) {
+    Engine::AddSystem(&preloads);
+    preloads.joined = true;
+  }
+  // Counted before the thread starts; the thread reaches its count through the reference
+  // alone, never through process state.
+  preloads.Begin();
+  try {
+    pending_ =
+        std::async(std::launch::async, [decode = std::exchange(decode_, nullptr), &preloads] {
+          struct EndAtExit {
+            Preloads& preloads;
+            ~EndAtExit() { preloads.End(); }
+          } end{preloads};
+          return decode();
+        });
+  } catch (...) {
+    preloads.End();
+    throw;
+  }
 }
 
 bool AudioClip::ready() const {
   if (decode_) return false;
-  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return !pending_.valid() ||
+         pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 void AudioClip::Decode() const {

@@ -9,16 +9,18 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 
 namespace eng::AudioClips {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::unordered_map<std::string, AudioClipPtr>& Cache() {
-  static auto* cache = new std::unordered_map<std::string, AudioClipPtr>();
-  return *cache;
-}
+struct State {
+  std::unordered_map<std::string, AudioClipPtr> clips;  // by resolved path
+};
+
+std::unordered_map<std::string, AudioClipPtr>& Cache() { return ProcessState::Get<State>().clips; }
 
 std::string Resolve(std::string_view path) {
   fs::path p(path);
@@ -87,7 +89,5 @@ std::vector<AudioClipPtr> LoadFolder(std::string_view folder) {
   for (auto& f : files) clips.push_back(Load(f.string()));
   return clips;
 }
-
-void Clear() { Cache().clear(); }
 
 }  // namespace eng::AudioClips

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 #include "audio_system.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 
@@ -41,10 +42,7 @@ struct State {
   MixListener listener;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 bool OpenLoopback(State& s) {
   int rate = std::clamp(s.settings.loopback_rate, 8000, 192000);

@@ -8,6 +8,7 @@
 #include "engine/audio/audio_output.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng {
@@ -20,17 +21,13 @@ struct State {
   uint64_t starts = 0;
   bool joined = false;
   bool open_due = true;
+  State() {
+    sounds.reserve(64);
+    wanting.reserve(64);
+  }
 };
 
-State& S() {
-  static State* s = [] {
-    auto* state = new State();
-    state->sounds.reserve(64);
-    state->wanting.reserve(64);
-    return state;
-  }();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 const char* ModeName(AudioOutputMode mode) {
   switch (mode) {
@@ -202,8 +199,6 @@ void AudioSystem::Shutdown() {
   for (AudioSource* source : s.sounds) Finish(*source);
   s.sounds.clear();
   AudioOutput::internal::Close();
-  s.joined = false;
-  s.open_due = true;
 }
 
 }  // namespace eng

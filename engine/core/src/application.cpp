@@ -10,18 +10,24 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 extern char** environ;
 
 namespace eng {
 namespace {
-bool g_quit = false;
-bool g_headless = false;
-bool g_offline = false;
-int g_sleep_timeout = -2;
-int g_width = 1280, g_height = 720;
-std::string g_version = FIELDSHOT_VERSION;
-std::string g_identifier = "com.fieldshot.game";
+struct State {
+  bool quit = false;
+  bool headless = false;
+  bool offline = false;
+  int sleep_timeout = -2;
+  int width = 1280, height = 720;
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::string identifier = Product().identifier;
+  std::string version = Product().version;
+};
+
+State& S() { return ProcessState::Get<State>(); }
 
 std::string Scheme(std::string_view url) {
   size_t colon = url.find(':');
@@ -36,9 +42,8 @@ std::string Scheme(std::string_view url) {
 }  // namespace
 
 namespace Application {
-void Quit() { g_quit = true; }
-bool quitRequested() { return g_quit; }
-void ResetQuit() { g_quit = false; }
+void Quit() { S().quit = true; }
+bool quitRequested() { return S().quit; }
 
 bool IsAllowedUrl(std::string_view url) {
   std::string scheme = Scheme(url);
@@ -52,7 +57,7 @@ bool OpenURL(std::string_view url) {
     log::Warning("OpenURL refused a link with a scheme that is not allowed: " + std::string(url));
     return false;
   }
-  if (g_headless) {
+  if (S().headless) {
     log::Info("OpenURL (headless, not opened): " + std::string(url));
     return true;
   }
@@ -71,16 +76,15 @@ bool OpenURL(std::string_view url) {
 }
 
 namespace {
-RuntimePlatform g_platform = RuntimePlatform::LinuxPlayer;
 constexpr std::pair<RuntimePlatform, std::string_view> kPlatformNames[] = {
-    {RuntimePlatform::LinuxPlayer, "linux"},     {RuntimePlatform::Android, "android"},
-    {RuntimePlatform::IPhonePlayer, "ios"},      {RuntimePlatform::WindowsPlayer, "windows"},
+    {RuntimePlatform::LinuxPlayer, "linux"}, {RuntimePlatform::Android, "android"},
+    {RuntimePlatform::IPhonePlayer, "ios"},  {RuntimePlatform::WindowsPlayer, "windows"},
     {RuntimePlatform::OSXPlayer, "macos"},
 };
 }  // namespace
 
-RuntimePlatform platform() { return g_platform; }
-void SetPlatform(RuntimePlatform p) { g_platform = p; }
+RuntimePlatform platform() { return S().platform; }
+void SetPlatform(RuntimePlatform p) { S().platform = p; }
 std::optional<RuntimePlatform> ParsePlatform(std::string_view name) {
   for (auto& [p, n] : kPlatformNames)
     if (n == name) return p;
@@ -92,12 +96,14 @@ std::string_view PlatformName(RuntimePlatform p) {
   return "linux";
 }
 bool isDesktop() {
-  return g_platform == RuntimePlatform::LinuxPlayer || g_platform == RuntimePlatform::WindowsPlayer ||
-         g_platform == RuntimePlatform::OSXPlayer;
+  RuntimePlatform p = S().platform;
+  return p == RuntimePlatform::LinuxPlayer || p == RuntimePlatform::WindowsPlayer ||
+         p == RuntimePlatform::OSXPlayer;
 }
-bool isAndroid() { return g_platform == RuntimePlatform::Android; }
+bool isAndroid() { return S().platform == RuntimePlatform::Android; }
 bool isMobilePlatform() {
-  return g_platform == RuntimePlatform::Android || g_platform == RuntimePlatform::IPhonePlayer;
+  RuntimePlatform p = S().platform;
+  return p == RuntimePlatform::Android || p == RuntimePlatform::IPhonePlayer;
 }
 bool isEditor() { return false; }
 bool isDevelopmentBuild() {
@@ -107,20 +113,20 @@ bool isDevelopmentBuild() {
   return false;
 #endif
 }
-bool isHeadless() { return g_headless; }
-void SetHeadless(bool headless) { g_headless = headless; }
-const std::string& version() { return g_version; }
-const std::string& identifier() { return g_identifier; }
+bool isHeadless() { return S().headless; }
+void SetHeadless(bool headless) { S().headless = headless; }
+const std::string& version() { return S().version; }
+const std::string& identifier() { return S().identifier; }
 void SetIdentity(std::string_view identifier, std::string_view version) {
-  g_identifier = identifier;
-  g_version = version;
+  S().identifier = identifier;
+  S().version = version;
 }
 
-void SetOffline(bool offline) { g_offline = offline; }
-bool offline() { return g_offline; }
+void SetOffline(bool offline) { S().offline = offline; }
+bool offline() { return S().offline; }
 
 NetworkReachability internetReachability() {
-  if (g_offline) return NetworkReachability::NotReachable;
+  if (S().offline) return NetworkReachability::NotReachable;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
   bool up = false;
@@ -132,9 +138,9 @@ NetworkReachability internetReachability() {
   return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-int sleepTimeout() { return g_sleep_timeout; }
+int sleepTimeout() { return S().sleep_timeout; }
 void SetSleepTimeout(int seconds) {
-  g_sleep_timeout = seconds;
+  S().sleep_timeout = seconds;
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     if (seconds == -1)
       SDL_DisableScreenSaver();
@@ -145,16 +151,16 @@ void SetSleepTimeout(int seconds) {
 }  // namespace Application
 
 namespace Screen {
-int width() { return g_width; }
-int height() { return g_height; }
+int width() { return S().width; }
+int height() { return S().height; }
 float dpi() { return 96.f; }
-ScreenRect safeArea() { return {0, 0, float(g_width), float(g_height)}; }
+ScreenRect safeArea() { return {0, 0, float(S().width), float(S().height)}; }
 ScreenOrientation orientation() {
-  return g_width >= g_height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+  return S().width >= S().height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }
 void SetSize(int width, int height) {
-  g_width = width;
-  g_height = height;
+  S().width = width;
+  S().height = height;
 }
 }  // namespace Screen
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng {
@@ -22,8 +23,12 @@ constexpr int64_t kTicksPerSecond = 10'000'000;
 // Days from 0001-01-01 to 1970-01-01 in the proleptic Gregorian calendar.
 constexpr int64_t kEpochDays = 719162;
 
-std::optional<int64_t> g_start_ticks;  // local ticks at unscaled time g_start_unscaled
-double g_start_unscaled = 0;
+struct State {
+  std::optional<int64_t> start_ticks;  // local ticks at unscaled time start_unscaled
+  double start_unscaled = 0;
+};
+
+State& S() { return ProcessState::Get<State>(); }
 
 int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
@@ -99,24 +104,24 @@ std::optional<DateTime> Parse(std::string_view text) {
 }
 
 void SetLocalStart(const DateTime& local) {
-  g_start_ticks = local.ticks;
-  g_start_unscaled = Time::unscaledTime();
+  S().start_ticks = local.ticks;
+  S().start_unscaled = Time::unscaledTime();
 }
 
-void UseSystemClock() { g_start_ticks.reset(); }
-bool IsSet() { return g_start_ticks.has_value(); }
+bool IsSet() { return S().start_ticks.has_value(); }
 
 DateTime LocalNow() {
-  if (g_start_ticks) {
-    double elapsed = Time::unscaledTime() - g_start_unscaled;
-    return FromTicks(*g_start_ticks + int64_t(elapsed * kTicksPerSecond));
+  const State& s = S();
+  if (s.start_ticks) {
+    double elapsed = Time::unscaledTime() - s.start_unscaled;
+    return FromTicks(*s.start_ticks + int64_t(elapsed * kTicksPerSecond));
   }
   int64_t us = SystemUnixMicros();
   return FromTicks(UnixMicrosToTicks(us + OffsetAt(std::time_t(us / 1'000'000)) * 1'000'000));
 }
 
 int64_t UtcOffsetSeconds() {
-  if (g_start_ticks) {
+  if (IsSet()) {
     // The set local time is read in the system's time zone.
     DateTime l = LocalNow();
     std::tm tm{};
@@ -134,7 +139,7 @@ int64_t UtcOffsetSeconds() {
 }
 
 DateTime UtcNow() {
-  if (g_start_ticks) return FromTicks(LocalNow().ticks - UtcOffsetSeconds() * kTicksPerSecond);
+  if (IsSet()) return FromTicks(LocalNow().ticks - UtcOffsetSeconds() * kTicksPerSecond);
   return FromTicks(UnixMicrosToTicks(SystemUnixMicros()));
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/process_state.h"
 #include "input_recorder.h"
 
 namespace eng::Input {
@@ -30,8 +31,8 @@ struct Live {
 };
 
 struct State {
-  std::vector<Raw> raw;          // events since the last frame
-  std::vector<Raw> processing;   // reused
+  std::vector<Raw> raw;         // events since the last frame
+  std::vector<Raw> processing;  // reused
   std::array<Live, kMaxTouches> live{};
   int live_count = 0;
   std::array<Touch, kMaxTouches> frame{};
@@ -48,10 +49,7 @@ struct State {
   }
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 Live* FindLive(int finger) {
   State& s = S();
@@ -111,17 +109,30 @@ namespace {
 void Record(const Raw& r) {
   using Kind = ScriptEvent::Kind;
   switch (r.kind) {
-    case Raw::Down: InputRecorder::Touch(Kind::Down, r.finger, r.x, r.y); break;
-    case Raw::Move: InputRecorder::Touch(Kind::Move, r.finger, r.x, r.y); break;
-    case Raw::Up: InputRecorder::Touch(Kind::Up, r.finger, r.x, r.y); break;
-    case Raw::Key: InputRecorder::Key(r.key); break;
+    case Raw::Down:
+      InputRecorder::Touch(Kind::Down, r.finger, r.x, r.y);
+      break;
+    case Raw::Move:
+      InputRecorder::Touch(Kind::Move, r.finger, r.x, r.y);
+      break;
+    case Raw::Up:
+      InputRecorder::Touch(Kind::Up, r.finger, r.x, r.y);
+      break;
+    case Raw::Key:
+      InputRecorder::Key(r.key);
+      break;
     case Raw::Background:
-    case Raw::Minimise: InputRecorder::Background(true); break;
+    case Raw::Minimise:
+      InputRecorder::Background(true);
+      break;
     case Raw::Foreground:
-    case Raw::Restore: InputRecorder::Background(false); break;
+    case Raw::Restore:
+      InputRecorder::Background(false);
+      break;
     case Raw::KeyUp:
     case Raw::Focus:
-    case Raw::Blur: break;
+    case Raw::Blur:
+      break;
   }
 }
 }  // namespace
@@ -201,9 +212,13 @@ void BeginFrame(int screen_height) {
         s.app.push_back({false, false, true, true});
         break;
       case Raw::Focus:
-      case Raw::Blur: s.app.push_back({false, false, true, r.kind == Raw::Focus}); break;
+      case Raw::Blur:
+        s.app.push_back({false, false, true, r.kind == Raw::Focus});
+        break;
       case Raw::Minimise:
-      case Raw::Restore: s.app.push_back({true, r.kind == Raw::Minimise, false, false}); break;
+      case Raw::Restore:
+        s.app.push_back({true, r.kind == Raw::Minimise, false, false});
+        break;
     }
   }
   s.processing.clear();
@@ -211,7 +226,8 @@ void BeginFrame(int screen_height) {
   s.frame_count = s.live_count;
   for (int i = 0; i < s.live_count; ++i) {
     Live& l = s.live[i];
-    l.touch.deltaPosition = l.touch.phase == TouchPhase::Began ? Vec2{} : l.touch.position - l.last_position;
+    l.touch.deltaPosition =
+        l.touch.phase == TouchPhase::Began ? Vec2{} : l.touch.position - l.last_position;
     s.frame[i] = l.touch;
     if (l.touch.fingerId == 0) s.mouse = l.touch.position;
   }
@@ -223,16 +239,6 @@ int TakeAppEvents(FocusChange* out, int max) {
   std::copy(s.app.begin(), s.app.begin() + n, out);
   s.app.erase(s.app.begin(), s.app.begin() + n);
   return n;
-}
-
-void Reset() {
-  State& s = S();
-  s.raw.clear();
-  s.live_count = 0;
-  s.frame_count = 0;
-  s.down.clear();
-  s.held.clear();
-  s.app.clear();
 }
 
 }  // namespace eng::Input

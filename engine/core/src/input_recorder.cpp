@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng::InputRecorder {
@@ -17,12 +18,12 @@ struct State {
   std::FILE* file = nullptr;
   std::string path;
   ScriptEvent event;  // reused, so a key name costs no allocation once seen
+  ~State() {
+    if (file) std::fclose(file);
+  }
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 // Each line is flushed at once: a run that crashes keeps every event up to the crash.
 void Write(ScriptEvent& e) {

@@ -2,20 +2,22 @@
 
 #include <array>
 
+#include "engine/core/process_state.h"
+
 namespace eng::Layers {
 namespace {
-std::array<std::string, 32>& Names() {
-  static std::array<std::string, 32> names = [] {
-    std::array<std::string, 32> n;
-    n[0] = "Default";
-    n[1] = "TransparentFX";
-    n[2] = "Ignore Raycast";
-    n[4] = "Water";
-    n[5] = "UI";
-    return n;
-  }();
-  return names;
-}
+struct State {
+  std::array<std::string, 32> names;
+  State() {
+    names[0] = "Default";
+    names[1] = "TransparentFX";
+    names[2] = "Ignore Raycast";
+    names[4] = "Water";
+    names[5] = "UI";
+  }
+};
+
+std::array<std::string, 32>& Names() { return ProcessState::Get<State>().names; }
 }  // namespace
 
 void SetName(int layer, std::string_view name) {

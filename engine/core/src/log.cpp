@@ -8,6 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/process_state.h"
+
 namespace eng::log {
 namespace {
 
@@ -18,21 +20,27 @@ struct State {
   bool console = true;
   FILE* file = nullptr;
   std::string file_path;
+  ~State() {
+    if (file) std::fclose(file);
+  }
 };
 
-State& S() {
-  static State* s = new State();  // never destroyed: logging may run during exit
-  return *s;
-}
+// A line logged after the engine shut down makes a fresh log: the console only, no file and
+// no listeners.
+State& S() { return ProcessState::Get<State>(); }
 
 }  // namespace
 
 std::string_view LevelName(Level level) {
   switch (level) {
-    case Level::Info: return "info";
-    case Level::Warning: return "warning";
-    case Level::Error: return "error";
-    case Level::Exception: return "exception";
+    case Level::Info:
+      return "info";
+    case Level::Warning:
+      return "warning";
+    case Level::Error:
+      return "error";
+    case Level::Exception:
+      return "exception";
   }
   return "?";
 }
@@ -47,10 +55,12 @@ void Write(Level level, std::string_view message) {
       if (level == Level::Info)
         std::fprintf(out, "%.*s\n", int(message.size()), message.data());
       else
-        std::fprintf(out, "[%s] %.*s\n", LevelName(level).data(), int(message.size()), message.data());
+        std::fprintf(out, "[%s] %.*s\n", LevelName(level).data(), int(message.size()),
+                     message.data());
     }
     if (s.file) {
-      std::fprintf(s.file, "[%s] %.*s\n", LevelName(level).data(), int(message.size()), message.data());
+      std::fprintf(s.file, "[%s] %.*s\n", LevelName(level).data(), int(message.size()),
+                   message.data());
       std::fflush(s.file);
     }
     if (s.listeners.empty()) return;
@@ -105,11 +115,12 @@ void RemoveListener(int id) {
 }
 
 void SetConsole(bool enabled) {
-  std::lock_guard lock(S().mutex);
-  S().console = enabled;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.console = enabled;
 }
 
-bool OpenFile(const std::string& folder, int keep) {
+bool OpenFile(const std::string& folder, std::string_view prefix, int keep) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(folder, ec);
@@ -125,28 +136,31 @@ bool OpenFile(const std::string& folder, int keep) {
   std::time_t now = std::time(nullptr);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-  std::string base = folder + "/fieldshot-" + stamp;
+  std::string base = folder + "/" + std::string(prefix) + "-" + stamp;
   std::string path = base + ".log";
   for (int n = 1; fs::exists(path, ec); ++n) path = base + "-" + std::to_string(n) + ".log";
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) return false;
-  std::lock_guard lock(S().mutex);
-  if (S().file) std::fclose(S().file);
-  S().file = f;
-  S().file_path = path;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = f;
+  s.file_path = path;
   return true;
 }
 
 void CloseFile() {
-  std::lock_guard lock(S().mutex);
-  if (S().file) std::fclose(S().file);
-  S().file = nullptr;
-  S().file_path.clear();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+  s.file_path.clear();
 }
 
 std::string FilePath() {
-  std::lock_guard lock(S().mutex);
-  return S().file_path;
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.file_path;
 }
 
 }  // namespace eng::log

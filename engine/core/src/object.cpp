@@ -2,24 +2,25 @@
 
 #include <vector>
 
+#include "engine/core/generations.h"
+#include "engine/core/process_state.h"
+
 namespace eng {
 namespace {
 
 struct Slot {
   Object* object = nullptr;
-  uint32_t generation = 1;
+  uint32_t generation = 0;
 };
 
 struct Table {
   std::vector<Slot> slots{1};  // slot 0 is the null id
   std::vector<uint32_t> free;
   size_t live = 0;
+  Generations generations;
 };
 
-Table& T() {
-  static Table* t = new Table();
-  return *t;
-}
+Table& T() { return ProcessState::Get<Table>(); }
 
 }  // namespace
 
@@ -31,7 +32,7 @@ Object::Object() {
     t.free.pop_back();
   } else {
     index = uint32_t(t.slots.size());
-    t.slots.push_back({});
+    t.slots.push_back({nullptr, t.generations.first()});
   }
   t.slots[index].object = this;
   id_ = {index, t.slots[index].generation};
@@ -42,7 +43,7 @@ Object::~Object() {
   Table& t = T();
   Slot& slot = t.slots[id_.index];
   slot.object = nullptr;
-  ++slot.generation;  // every old handle to this slot now misses
+  slot.generation = t.generations.Next(slot.generation);  // every old handle now misses
   t.free.push_back(id_.index);
   --t.live;
 }

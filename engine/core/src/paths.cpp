@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace fs = std::filesystem;
 
@@ -19,16 +21,16 @@ namespace eng::Paths {
 namespace {
 
 struct State {
+  std::string product;  // the installed assets are in share/<product>
   std::string data;
   std::string cache;
   std::string assets;
   bool assets_chosen = false;
+  bool assets_given = false;  // by SetAssetsPath, not found
 };
 
-State& S() {
-  static State* s = new State();  // never destroyed: paths may be asked for during exit
-  return *s;
-}
+// After the engine shuts down the folders are unknown again until the next start.
+State& S() { return ProcessState::Get<State>(); }
 
 // An XDG variable counts only when it holds an absolute path, as the XDG rules say.
 std::optional<std::string> XdgFolder(const char* variable) {
@@ -51,6 +53,8 @@ void Create(const std::string& folder) {
 
 void Init(std::string_view product, std::optional<std::string> data_dir) {
   State& s = S();
+  s.product = product;
+  if (!s.assets_given) s.assets_chosen = false;  // found again, with the product's folder
   if (data_dir) {
     s.data = (fs::path(*data_dir) / "data").string();
     s.cache = (fs::path(*data_dir) / "cache").string();
@@ -69,16 +73,18 @@ const std::string& persistentDataPath() { return S().data; }
 const std::string& temporaryCachePath() { return S().cache; }
 
 // The assets folder: $FIELDSHOT_ASSETS, else an "assets" folder beside the program (a
-// copied build), else share/fieldshot beside the program's bin folder (an installed copy,
+// copied build), else share/<product> beside the program's bin folder (an installed copy,
 // wherever its prefix is), else the source tree's, which a build from source runs with.
-static std::string FindAssets() {
+static std::string FindAssets(const std::string& product) {
   const char* env = std::getenv("FIELDSHOT_ASSETS");
   if (env && env[0]) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
     fs::path bin = exe.parent_path();
-    for (fs::path folder : {bin / "assets", bin.parent_path() / "share" / "fieldshot"})
+    std::vector<fs::path> folders = {bin / "assets"};
+    if (!product.empty()) folders.push_back(bin.parent_path() / "share" / product);
+    for (const fs::path& folder : folders)
       if (fs::is_directory(folder / "settings", ec)) return folder.string();
   }
 #ifdef FIELDSHOT_SOURCE_ASSETS
@@ -90,15 +96,16 @@ static std::string FindAssets() {
 const std::string& assetsPath() {
   State& s = S();
   if (!s.assets_chosen) {
-    s.assets = FindAssets();
+    s.assets = FindAssets(s.product);
     s.assets_chosen = true;
   }
   return s.assets;
 }
 
 void SetAssetsPath(std::string_view path) {
-  S().assets = path;
-  S().assets_chosen = true;
+  State& s = S();
+  s.assets = path;
+  s.assets_chosen = s.assets_given = true;
 }
 
 }  // namespace eng::Paths

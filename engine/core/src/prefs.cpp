@@ -14,6 +14,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 
 // The store lives in memory and is used from the main thread only. On disk it is
 // `prefs.json` with a copy in `prefs.bak`:
@@ -36,10 +37,9 @@ struct Store {
   bool dirty = false;
 };
 
-Store& S() {
-  static Store* s = new Store();  // never destroyed: settings may be written during exit
-  return *s;
-}
+// After the engine shuts down a fresh store is in memory only: settings written during the
+// process's exit are kept nowhere.
+Store& S() { return ProcessState::Get<Store>(); }
 
 std::string MainPath() { return S().folder + "/prefs.json"; }
 std::string BackupPath() { return S().folder + "/prefs.bak"; }

@@ -1,9 +1,9 @@
 #include "engine/core/random.h"
 
+#include "engine/core/process_state.h"
+
 namespace eng::Random {
 namespace {
-// xoshiro256** seeded through splitmix64: fast, small and reproducible everywhere.
-uint64_t s[4];
 
 uint64_t SplitMix(uint64_t& x) {
   uint64_t z = (x += 0x9E3779B97F4A7C15ull);
@@ -14,17 +14,22 @@ uint64_t SplitMix(uint64_t& x) {
 
 uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 
-struct Init {
-  Init() { Seed(0x5eed); }
-} init;
+// xoshiro256** seeded through splitmix64: fast, small and reproducible everywhere.
+struct State {
+  uint64_t s[4];
+  State() { Fill(0x5eed); }
+  void Fill(uint64_t seed) {
+    for (auto& v : s) v = SplitMix(seed);
+  }
+};
+
+State& S() { return ProcessState::Get<State>(); }
 }  // namespace
 
-void Seed(uint64_t seed) {
-  uint64_t x = seed;
-  for (auto& v : s) v = SplitMix(x);
-}
+void Seed(uint64_t seed) { S().Fill(seed); }
 
 uint64_t NextU64() {
+  uint64_t* s = S().s;
   uint64_t result = Rotl(s[1] * 5, 7) * 9;
   uint64_t t = s[1] << 17;
   s[2] ^= s[0];

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/generations.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng {
@@ -62,7 +64,7 @@ struct Slot {
   ObjectId host;
   bool has_host = false;
   bool alive = false;
-  uint32_t generation = 1;
+  uint32_t generation = 0;
   Yield::Kind wait = Yield::Kind::NextFrame;
   double until = 0;
   RoutineHandle wait_for;
@@ -73,23 +75,24 @@ struct Scheduler {
   std::vector<Slot> slots{1};  // slot 0 unused: empty handles point there
   std::vector<uint32_t> free;
   size_t running = 0;
+  uint64_t ended = 0;  // routines ended so far: a step that ends one may wake others
+  Generations generations;
 };
 
-Scheduler& S() {
-  static Scheduler* s = new Scheduler();
-  return *s;
-}
+Scheduler& S() { return ProcessState::Get<Scheduler>(); }
 
 void End(uint32_t index) {
-  Slot& slot = S().slots[index];
+  Scheduler& s = S();
+  Slot& slot = s.slots[index];
   if (!slot.alive) return;
   slot.alive = false;
-  ++slot.generation;
+  slot.generation = s.generations.Next(slot.generation);
   // Release after the slot is marked free: the routine's destructor may start or stop others.
   auto routine = std::move(slot.routine);
   slot.wait_for = {};
-  S().free.push_back(index);
-  --S().running;
+  s.free.push_back(index);
+  --s.running;
+  ++s.ended;
   routine.reset();
 }
 
@@ -163,7 +166,7 @@ RoutineHandle Launch(std::shared_ptr<IEnumerator> routine, ObjectId host, bool h
     s.free.pop_back();
   } else {
     index = uint32_t(s.slots.size());
-    s.slots.emplace_back();
+    s.slots.emplace_back().generation = s.generations.first();
   }
   Slot& slot = s.slots[index];
   slot.routine = std::move(routine);
@@ -180,11 +183,16 @@ RoutineHandle Launch(std::shared_ptr<IEnumerator> routine, ObjectId host, bool h
 
 bool Due(const Slot& slot) {
   switch (slot.wait) {
-    case Yield::Kind::NextFrame: return true;
-    case Yield::Kind::Seconds: return double(Time::time()) >= slot.until;
-    case Yield::Kind::SecondsRealtime: return double(Time::unscaledTime()) >= slot.until;
-    case Yield::Kind::Handle: return !slot.wait_for.running();
-    default: return false;
+    case Yield::Kind::NextFrame:
+      return true;
+    case Yield::Kind::Seconds:
+      return double(Time::time()) >= slot.until;
+    case Yield::Kind::SecondsRealtime:
+      return double(Time::unscaledTime()) >= slot.until;
+    case Yield::Kind::Handle:
+      return !slot.wait_for.running();
+    default:
+      return false;
   }
 }
 
@@ -263,8 +271,24 @@ ObjectId HostOf(RoutineHandle handle) {
 }
 
 void StepFrame() {
+  Scheduler& s = S();
   int64_t frame = Time::frameCount();
+  uint64_t ended = s.ended;
   StepWhere([frame](const Slot& slot) { return slot.last_frame < frame && Due(slot); });
+  // A routine waiting for one that ended in the pass wakes in this frame too, whether the
+  // pass had gone by its slot before the end or not.
+  while (s.ended != ended) {
+    ended = s.ended;
+    for (uint32_t i = 1, count = uint32_t(s.slots.size()); i < count; ++i) {
+      const Slot& slot = s.slots[i];
+      if (!slot.alive || slot.wait != Yield::Kind::Handle || slot.last_frame >= frame || !Due(slot))
+        continue;
+      if (HostGone(slot))
+        End(i);
+      else
+        Advance(i);
+    }
+  }
 }
 
 void StepFixed() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/scene.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -24,10 +25,7 @@ struct State {
   int next_handle = 1;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 const Registered* FindRegistered(std::string_view name) {
   for (auto& r : S().registry)
@@ -36,10 +34,6 @@ const Registered* FindRegistered(std::string_view name) {
 }
 
 }  // namespace
-
-Signal<Scene*, Scene*> SceneManager::activeSceneChanged;
-Signal<Scene*, LoadSceneMode> SceneManager::sceneLoaded;
-Signal<const std::string&> SceneManager::sceneUnloaded;
 
 namespace scene_internal {
 Scene* CreationScene() {
@@ -66,7 +60,6 @@ void SceneManager::Register(std::string_view name, Builder builder) {
   S().registry.push_back({std::string(name), std::move(builder)});
 }
 
-void SceneManager::ClearRegistry() { S().registry.clear(); }
 int SceneManager::sceneCountInBuildSettings() { return int(S().registry.size()); }
 
 std::string SceneManager::GetSceneNameByBuildIndex(int index) {

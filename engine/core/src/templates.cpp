@@ -4,13 +4,17 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 
 namespace eng::Templates {
 namespace {
+struct State {
+  std::map<std::string, Factory, std::less<>> factories;
+};
+
 std::map<std::string, Factory, std::less<>>& Registry() {
-  static auto* r = new std::map<std::string, Factory, std::less<>>();
-  return *r;
+  return ProcessState::Get<State>().factories;
 }
 }  // namespace
 
@@ -30,7 +34,5 @@ GameObject* Instantiate(std::string_view name, Transform* parent) {
   World::Guard("Template", [&] { root = it->second(parent); });
   return root;
 }
-
-void Clear() { Registry().clear(); }
 
 }  // namespace eng::Templates

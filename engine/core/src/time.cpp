@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
+
 namespace eng::Time {
 namespace {
 constexpr double kFixedStep = 0.02;
@@ -13,27 +15,37 @@ struct State {
   float scale = 1;
   int64_t frames = 0;
   bool in_fixed = false;
-} s;
+};
+
+State& S() { return ProcessState::Get<State>(); }
 }  // namespace
 
-float time() { return float(s.in_fixed ? s.fixed_time : s.time); }
-float unscaledTime() { return float(s.unscaled); }
-float deltaTime() { return float(s.in_fixed ? kFixedStep : s.delta); }
-float unscaledDeltaTime() { return float(s.unscaled_delta); }
+float time() {
+  const State& s = S();
+  return float(s.in_fixed ? s.fixed_time : s.time);
+}
+float unscaledTime() { return float(S().unscaled); }
+float deltaTime() {
+  const State& s = S();
+  return float(s.in_fixed ? kFixedStep : s.delta);
+}
+float unscaledDeltaTime() { return float(S().unscaled_delta); }
 float fixedDeltaTime() { return float(kFixedStep); }
-float fixedTime() { return float(s.fixed_time); }
-float timeScale() { return s.scale; }
-void SetTimeScale(float scale) { s.scale = std::max(0.f, scale); }
+float fixedTime() { return float(S().fixed_time); }
+float timeScale() { return S().scale; }
+void SetTimeScale(float scale) { S().scale = std::max(0.f, scale); }
 float maximumDeltaTime() { return float(kMaxDelta); }
-float realtimeSinceStartup() { return float(s.unscaled); }
-float timeSinceLevelLoad() { return float(s.time - s.level_start); }
-int64_t frameCount() { return s.frames; }
-bool inFixedTimeStep() { return s.in_fixed; }
+float realtimeSinceStartup() { return float(S().unscaled); }
+float timeSinceLevelLoad() {
+  const State& s = S();
+  return float(s.time - s.level_start);
+}
+int64_t frameCount() { return S().frames; }
+bool inFixedTimeStep() { return S().in_fixed; }
 
 namespace internal {
-void Reset() { s = State{}; }
-
 void BeginFrame(double unscaled_dt) {
+  State& s = S();
   unscaled_dt = std::max(0.0, unscaled_dt);
   ++s.frames;
   s.unscaled_delta = unscaled_dt;
@@ -45,22 +57,25 @@ void BeginFrame(double unscaled_dt) {
 }
 
 int FixedStepsDue() {
+  const State& s = S();
   // A small tolerance keeps 0.02 s frames at exactly one step despite rounding.
   int n = int((s.fixed_accumulator + 1e-9) / kFixedStep);
   return std::max(0, n);
 }
 
 void BeginFixedStep() {
+  State& s = S();
   s.in_fixed = true;
   s.fixed_accumulator -= kFixedStep;
 }
 
 void EndFixedStep() {
+  State& s = S();
   s.fixed_time += kFixedStep;
   s.in_fixed = false;
 }
 
-void LevelLoaded() { s.level_start = s.time; }
+void LevelLoaded() { S().level_start = S().time; }
 }  // namespace internal
 
 }  // namespace eng::Time

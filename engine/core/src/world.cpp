@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng {
@@ -24,10 +25,7 @@ struct State {
   size_t game_objects = 0;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 void Compact() {
   State& s = S();

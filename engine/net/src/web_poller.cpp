@@ -1,14 +1,12 @@
 #include "web_poller.h"
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/net/web_request.h"
 
 namespace eng {
 
-WebPoller& WebPoller::Get() {
-  static WebPoller poller;
-  return poller;
-}
+WebPoller& WebPoller::Get() { return ProcessState::Get<WebPoller>(); }
 
 WebPoller::WebPoller() {
   curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -18,7 +16,8 @@ WebPoller::WebPoller() {
   flying_.reserve(16);
 }
 
-// At process exit: lets go of the transfers without touching the requests' state.
+// After the engine's shutdown, which failed the transfers: lets go of any started since
+// without touching the requests' state.
 WebPoller::~WebPoller() {
   for (Flight& flight : flying_) curl_multi_remove_handle(multi_, flight.easy);
   flying_.clear();

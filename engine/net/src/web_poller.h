@@ -14,7 +14,9 @@ class WebRequest;
 
 class WebPoller final : public EngineSystem {
  public:
+  // The one poller, process state.
   static WebPoller& Get();
+  WebPoller();
   ~WebPoller() override;
 
   // Takes `request` in flight on `easy`, joining the frame loop on the first request after each
@@ -30,7 +32,6 @@ class WebPoller final : public EngineSystem {
   void Shutdown() override;
 
  private:
-  WebPoller();
   struct Flight {
     CURL* easy;
     std::shared_ptr<WebRequest> request;  // keeps a request whose caller let go alive

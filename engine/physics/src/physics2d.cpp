@@ -7,10 +7,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "physics_math.h"
 #include "physics_world.h"
-#include "engine/physics/rigidbody2d.h"
 
 namespace eng {
 using physics_internal::FromB2;
@@ -52,10 +53,22 @@ struct Ranked {
 
 // Buffers reused between queries, so that a steady frame's queries allocate nothing here.
 template <class T>
+struct Buffer {
+  std::vector<T> items;
+};
+
+template <class T>
 std::vector<T>& Scratch() {
-  static std::vector<T>* buffer = new std::vector<T>();
-  return *buffer;
+  return ProcessState::Get<Buffer<T>>().items;
 }
+
+// The answers of the queries that return one hit, each kept apart from the scratch buffers.
+struct SingleAnswers {
+  std::vector<Collider2D*> overlap, inside;
+  std::vector<RaycastHit2D> raycast;
+};
+
+SingleAnswers& Answers() { return ProcessState::Get<SingleAnswers>(); }
 
 Collider2D* ColliderOfItem(Collider2D* c) { return c; }
 Collider2D* ColliderOfItem(const RaycastHit2D& h) { return h.collider; }
@@ -201,8 +214,8 @@ std::vector<Collider2D*> OverlapPointAll(Vec2 point, LayerMask mask) {
 }
 
 Collider2D* OverlapPoint(Vec2 point, LayerMask mask) {
-  static std::vector<Collider2D*>* results = new std::vector<Collider2D*>();
-  return OverlapPointAll(point, *results, mask) ? results->front() : nullptr;
+  std::vector<Collider2D*>& results = Answers().overlap;
+  return OverlapPointAll(point, results, mask) ? results.front() : nullptr;
 }
 
 std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, LayerMask mask) {
@@ -229,9 +242,9 @@ int RaycastAll(Vec2 origin, Vec2 direction, float distance, std::vector<RaycastH
   float norm = direction.Length();
   if (norm == 0 || length <= 0) {
     // A point query: what contains the origin.
-    static std::vector<Collider2D*>* inside = new std::vector<Collider2D*>();
-    OverlapPointAll(origin, *inside, mask);
-    for (Collider2D* c : *inside) results.push_back({c, c->attachedRigidbody(), origin, {}, 0, 0});
+    std::vector<Collider2D*>& inside = Answers().inside;
+    OverlapPointAll(origin, inside, mask);
+    for (Collider2D* c : inside) results.push_back({c, c->attachedRigidbody(), origin, {}, 0, 0});
     return int(results.size());
   }
   RayQuery query;
@@ -251,9 +264,8 @@ std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 direction, float distance
 }
 
 RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) {
-  static std::vector<RaycastHit2D>* results = new std::vector<RaycastHit2D>();
-  return RaycastAll(origin, direction, distance, *results, mask) ? results->front()
-                                                                 : RaycastHit2D{};
+  std::vector<RaycastHit2D>& results = Answers().raycast;
+  return RaycastAll(origin, direction, distance, results, mask) ? results.front() : RaycastHit2D{};
 }
 
 }  // namespace Physics2D

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider2d.h"
-#include "physics_math.h"
 #include "engine/physics/rigidbody2d.h"
+#include "physics_math.h"
 
 namespace eng::physics_internal {
 namespace {
@@ -16,10 +17,7 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 }  // namespace
 
-PhysicsWorld& PhysicsWorld::Get() {
-  static PhysicsWorld* world = new PhysicsWorld();
-  return *world;
-}
+PhysicsWorld& PhysicsWorld::Get() { return ProcessState::Get<PhysicsWorld>(); }
 
 b2World& PhysicsWorld::Start() {
   if (!world_) {
@@ -84,9 +82,6 @@ void PhysicsWorld::Shutdown() {
   world_.reset();
   registered_ = false;
   events_.Clear();
-  gravity = {0, -9.81f};
-  draw_order = nullptr;
-  std::fill(std::begin(events_.ignore), std::end(events_.ignore), 0u);
 }
 
 }  // namespace eng::physics_internal

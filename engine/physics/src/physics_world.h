@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.h"
 #include "contact_events.h"
+#include "engine/core/engine.h"
 #include "engine/physics/physics2d.h"
 
 namespace eng {
@@ -22,7 +22,9 @@ namespace eng::physics_internal {
 
 class PhysicsWorld final : public EngineSystem {
  public:
+  // The one world, process state. Made by ProcessState only.
   static PhysicsWorld& Get();
+  PhysicsWorld() = default;
 
   // The Box2D world, created (and the system added to the frame loop) on first use.
   b2World& Start();
@@ -53,8 +55,6 @@ class PhysicsWorld final : public EngineSystem {
   void Shutdown() override;
 
  private:
-  PhysicsWorld() = default;
-
   std::unique_ptr<b2World> world_;
   bool registered_ = false;
   bool stepping_ = false;

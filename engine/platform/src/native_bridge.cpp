@@ -1,20 +1,26 @@
 #include "engine/platform/native_bridge.h"
 
+#include "engine/core/process_state.h"
+
 namespace eng::NativeBridge {
 
 namespace {
-Backend* backend_ = nullptr;
-}
+struct State {
+  Backend* backend = nullptr;
+};
 
-void SetBackend(Backend* backend) { backend_ = backend; }
+Backend* B() { return ProcessState::Get<State>().backend; }
+}  // namespace
 
-bool isAndroid() { return backend_ && backend_->isAndroid(); }
+void SetBackend(Backend* backend) { ProcessState::Get<State>().backend = backend; }
 
-bool HasClass(std::string_view class_name) { return backend_ && backend_->HasClass(class_name); }
+bool isAndroid() { return B() && B()->isAndroid(); }
+
+bool HasClass(std::string_view class_name) { return B() && B()->HasClass(class_name); }
 
 bool CallStatic(std::string_view class_name, std::string_view method,
                 std::span<const int64_t> args) {
-  return backend_ && backend_->CallStatic(class_name, method, args);
+  return B() && B()->CallStatic(class_name, method, args);
 }
 
 }  // namespace eng::NativeBridge

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 
@@ -100,10 +101,7 @@ struct State {
   std::vector<std::unique_ptr<AtlasPage>> pages;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 }  // namespace
 
@@ -138,8 +136,6 @@ int pageCount() { return int(S().pages.size()); }
 void ReleaseTextures() {
   for (auto& p : S().pages) p->ReleaseTexture();
 }
-
-void Clear() { S().pages.clear(); }
 
 }  // namespace Atlas
 }  // namespace eng

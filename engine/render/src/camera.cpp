@@ -4,6 +4,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 namespace {
@@ -13,10 +14,7 @@ struct Registry {
   std::vector<Camera*> enabled;  // the last allCameras() answer
 };
 
-Registry& R() {
-  static Registry* r = new Registry();
-  return *r;
-}
+Registry& R() { return ProcessState::Get<Registry>(); }
 
 bool Usable(const Camera* c) { return c->isActiveAndEnabled() && !c->destroyed(); }
 

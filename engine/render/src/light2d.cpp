@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/render/sorting_layers.h"
 
 namespace eng {
 namespace {
 
-std::vector<Light2D*>& All() {
-  static auto* all = new std::vector<Light2D*>();
-  return *all;
-}
+struct State {
+  std::vector<Light2D*> lights;
+};
+
+std::vector<Light2D*>& All() { return ProcessState::Get<State>().lights; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/render/window.h"
 
@@ -70,11 +71,15 @@ class OverlaySystem final : public EngineSystem {
     delete this;
   }
 
-  static OverlaySystem*& Instance() {
-    static OverlaySystem* s = nullptr;
-    return s;
-  }
+  static OverlaySystem*& Instance();
 };
+
+// The overlay while it runs; it deletes itself at the engine's shutdown.
+struct State {
+  OverlaySystem* system = nullptr;
+};
+
+OverlaySystem*& OverlaySystem::Instance() { return ProcessState::Get<State>().system; }
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/render/sorting_layers.h"
 
 namespace eng {
@@ -13,10 +14,7 @@ struct Registry {
   uint32_t next_serial = 1;
 };
 
-Registry& R() {
-  static Registry* r = new Registry();
-  return *r;
-}
+Registry& R() { return ProcessState::Get<Registry>(); }
 
 }  // namespace
 

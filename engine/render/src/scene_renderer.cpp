@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/light2d.h"
@@ -27,10 +28,7 @@ struct State {
   void (*late_drawer)(const Camera&) = nullptr;
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 // Objects destroyed this frame are still alive until its end, but no longer shown.
 bool Drawable(const Renderer* r) {

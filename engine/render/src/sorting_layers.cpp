@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/process_state.h"
+
 namespace eng::SortingLayers {
 namespace {
 
@@ -11,10 +13,7 @@ struct Registry {
   std::vector<int> index_by_id{0};                  // -1 for ids not in the order
 };
 
-Registry& R() {
-  static Registry* r = new Registry();
-  return *r;
-}
+Registry& R() { return ProcessState::Get<Registry>(); }
 
 int IdOf(std::string_view name) {
   auto& ids = R().names_by_id;
@@ -42,8 +41,6 @@ void Set(const std::vector<std::string>& names_in_order) {
   r.index_by_id.assign(r.names_by_id.size(), -1);
   for (size_t i = 0; i < r.order.size(); ++i) r.index_by_id[size_t(r.order[i])] = int(i);
 }
-
-void Reset() { Set({"Default"}); }
 
 int count() { return int(R().order.size()); }
 

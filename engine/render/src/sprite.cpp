@@ -8,9 +8,10 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/process_state.h"
 #include "engine/render/image_decoder.h"
-#include "sprite_rasteriser.h"
 #include "engine/render/window.h"
+#include "sprite_rasteriser.h"
 
 namespace eng {
 
@@ -62,10 +63,7 @@ struct State {
   Atlas::Placement checker;  // placed once, shared by every placeholder
 };
 
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 bool IsSvgPath(std::string_view path) {
   if (path.size() < 4) return false;
@@ -202,15 +200,6 @@ float rasterScale() {
 }
 
 int loadedCount() { return int(S().all.size()); }
-
-void Clear() {
-  SpriteRasteriser::Stop();
-  State& s = S();
-  s.by_path.clear();
-  s.all.clear();
-  s.checker = {};
-  Atlas::Clear();
-}
 
 }  // namespace Sprites
 

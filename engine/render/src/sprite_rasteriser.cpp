@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 
@@ -25,32 +26,61 @@ namespace {
 // A few workers: the art is a handful of large images, and the main thread still runs.
 constexpr unsigned kMaxWorkers = 4;
 
+struct State;
+void Work(State& s);
+
+// Workers stop with the engine, before the libraries they call shut down. The queued jobs
+// are dropped; a dropped job still rasterises when taken.
+struct StopAtShutdown final : EngineSystem {
+  void Shutdown() override;
+};
+
 struct State {
   std::mutex mutex;
   std::condition_variable changed;
   std::deque<std::shared_ptr<SvgRasterJob>> queue;
   std::vector<std::thread> workers;
   bool stopping = false;
+  StopAtShutdown stop;
+  // The engine's shutdown stops them first; workers started after it (by a sprite loaded as
+  // the world goes) stop here, before the state they use is gone.
+  ~State() { StopWorkers(); }
+
+  void StartWorkers() {
+    if (!workers.empty()) return;
+    unsigned cores = std::thread::hardware_concurrency();
+    unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+    for (unsigned i = 0; i < count; ++i) workers.emplace_back(Work, std::ref(*this));
+    Engine::RemoveSystem(&stop);
+    Engine::AddSystem(&stop);
+  }
+
+  void StopWorkers() {
+    std::vector<std::thread> stopped;
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+      queue.clear();
+      stopped.swap(workers);
+      changed.notify_all();
+    }
+    for (auto& w : stopped) w.join();
+    std::lock_guard lock(mutex);
+    stopping = false;
+  }
 };
 
-// Never destroyed: a worker may still be drawing while the program exits.
-State& S() {
-  static State* s = new State();
-  return *s;
-}
+State& S() { return ProcessState::Get<State>(); }
 
-// Workers stop with the engine, before the libraries they call shut down.
-struct StopAtShutdown final : EngineSystem {
-  void Shutdown() override { Stop(); }
-};
-StopAtShutdown g_stop;
+void StopAtShutdown::Shutdown() { S().StopWorkers(); }
 
 // Rasterising allocates only through the C allocator, so a worker busy during a steady
 // frame leaves that frame's count of C++ allocations unchanged.
 void Draw(SvgRasterJob& job) { job.pixels = RasteriseSvg(job.svg, job.w, job.h); }
 
-void Work() {
-  State& s = S();
+// A worker reaches its state only through `s`: it never asks for process state, which the
+// main thread may be clearing.
+void Work(State& s) {
   std::unique_lock lock(s.mutex);
   while (true) {
     s.changed.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
@@ -67,15 +97,6 @@ void Work() {
   }
 }
 
-void StartWorkers(State& s) {
-  if (!s.workers.empty()) return;
-  unsigned cores = std::thread::hardware_concurrency();
-  unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
-  for (unsigned i = 0; i < count; ++i) s.workers.emplace_back(Work);
-  Engine::RemoveSystem(&g_stop);
-  Engine::AddSystem(&g_stop);
-}
-
 }  // namespace
 
 std::shared_ptr<SvgRasterJob> Queue(std::string svg, int w, int h) {
@@ -85,7 +106,7 @@ std::shared_ptr<SvgRasterJob> Queue(std::string svg, int w, int h) {
   job->h = h;
   State& s = S();
   std::lock_guard lock(s.mutex);
-  StartWorkers(s);
+  s.StartWorkers();
   s.queue.push_back(job);
   s.changed.notify_one();
   return job;
@@ -104,21 +125,6 @@ SurfacePtr Take(SvgRasterJob& job) {
   }
   job.stage = SvgRasterJob::Stage::Taken;
   return std::move(job.pixels);
-}
-
-void Stop() {
-  State& s = S();
-  std::vector<std::thread> workers;
-  {
-    std::lock_guard lock(s.mutex);
-    s.stopping = true;
-    s.queue.clear();
-    workers.swap(s.workers);
-    s.changed.notify_all();
-  }
-  for (auto& w : workers) w.join();
-  std::lock_guard lock(s.mutex);
-  s.stopping = false;
 }
 
 }  // namespace SpriteRasteriser

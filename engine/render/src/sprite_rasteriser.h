@@ -19,9 +19,6 @@ std::shared_ptr<SvgRasterJob> Queue(std::string svg, int w, int h);
 // The job's pixels (RGBA32, null when the art cannot be drawn): rasterised here when no
 // worker has started on it, otherwise waited for. A job gives its pixels once.
 SurfacePtr Take(SvgRasterJob& job);
-// Drops the queued jobs and stops the workers; they start again with the next job. Jobs
-// dropped still rasterise when taken.
-void Stop();
 
 }  // namespace SpriteRasteriser
 }  // namespace eng

@@ -8,19 +8,25 @@
 #include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/render/atlas.h"
 #include "engine/render/scene_renderer.h"
 
 namespace eng {
 namespace {
-Window* g_window = nullptr;
 constexpr int kMaxCaptureScale = 8;
+
+struct State {
+  Window* window = nullptr;  // open until the engine shuts down, which deletes it
+};
+
+Window*& Current() { return ProcessState::Get<State>().window; }
 }  // namespace
 
-Window* Window::Get() { return g_window; }
+Window* Window::Get() { return Current(); }
 
 Window* Window::Open(const std::string& title) {
-  if (g_window) return g_window;
+  if (Current()) return Current();
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (Application::isHeadless()) {
     flags |= SDL_WINDOW_HIDDEN;
@@ -49,7 +55,7 @@ Window* Window::Open(const std::string& title) {
   win->logical_w_ = Screen::width();
   win->logical_h_ = Screen::height();
   SDL_RenderSetLogicalSize(win->renderer_, win->logical_w_, win->logical_h_);
-  g_window = win;
+  Current() = win;
   Engine::AddSystem(win);
   return win;
 }
@@ -178,7 +184,7 @@ void Window::Shutdown() {
   if (window_) SDL_DestroyWindow(window_);
   renderer_ = nullptr;
   window_ = nullptr;
-  if (g_window == this) g_window = nullptr;
+  if (Current() == this) Current() = nullptr;
   Engine::RemoveSystem(this);
   delete this;
 }

@@ -88,6 +88,11 @@ const std::vector<size_t>& FontChain::ForScript(int script) const {
 }
 
 FaceChoice FontChain::FaceOf(size_t index, FontStyle style) const {
+  if (uint32_t stamp = FontFaces::stamp(); stamp != faces_stamp_) {
+    // The faces were opened again since (after an engine shutdown).
+    for (Family& f : families_) std::fill(std::begin(f.opened), std::end(f.opened), false);
+    faces_stamp_ = stamp;
+  }
   Family& family = families_[index];
   int s = int(style);
   if (family.opened[s]) return family.styles[s];

@@ -9,7 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/generations.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 
 namespace eng {
 namespace {
@@ -18,6 +20,7 @@ struct Registry {
   FT_Library freetype = nullptr;
   std::vector<std::unique_ptr<FontFace>> faces;
   std::unordered_map<std::string, int> ids;  // "path#index" -> id, or -1 for a bad file
+  Generations stamp;  // its first() tells this registry from every earlier one
 
   ~Registry() {
     for (auto& face : faces) {
@@ -28,10 +31,7 @@ struct Registry {
   }
 };
 
-Registry& R() {
-  static Registry registry;
-  return registry;
-}
+Registry& R() { return ProcessState::Get<Registry>(); }
 
 std::unique_ptr<FontFace> Read(const std::string& path, int index) {
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.c_str());
@@ -82,6 +82,8 @@ int Open(const std::string& path, int index) {
 }
 
 FontFace& Get(int id) { return *R().faces[size_t(id)]; }
+
+uint32_t stamp() { return R().stamp.first(); }
 
 FT_Face FreeTypeFace(int id, int pixel_size) {
   Registry& r = R();

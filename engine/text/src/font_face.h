@@ -29,6 +29,8 @@ namespace FontFaces {
 // is logged once per file.
 int Open(const std::string& path, int index = 0);
 FontFace& Get(int id);
+// Differs from the stamp of every earlier registry: ids of an earlier one mean nothing now.
+uint32_t stamp();
 // The FreeType face of `id` set to `pixel_size`; null when FreeType cannot read it.
 FT_FaceRec_* FreeTypeFace(int id, int pixel_size);
 

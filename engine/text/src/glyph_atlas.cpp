@@ -9,13 +9,11 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "font_face.h"
 
 namespace eng {
 namespace {
-
-int g_page_size = 1024;
-uint64_t g_next_serial = 1;
 
 // Releases every atlas when the engine shuts down. It is moved to the end of the engine's
 // systems whenever an atlas is made, so it runs before the shutdown of any window whose
@@ -24,18 +22,15 @@ struct ReleaseAtShutdown final : EngineSystem {
   void Shutdown() override { GlyphAtlas::ReleaseAll(); }
 };
 
-ReleaseAtShutdown g_release;
+struct State {
+  int page_size = 1024;
+  uint64_t next_serial = 1;
+  std::vector<std::unique_ptr<GlyphAtlas>> atlases;
+  std::vector<SDL_Renderer*> owners;  // of atlases[i]
+  ReleaseAtShutdown release;
+};
 
-// Never destroyed: at exit the renderers may already be gone, and with them the textures.
-std::vector<std::unique_ptr<GlyphAtlas>>& Atlases() {
-  static auto* atlases = new std::vector<std::unique_ptr<GlyphAtlas>>();
-  return *atlases;
-}
-
-std::vector<SDL_Renderer*>& Owners() {
-  static auto* owners = new std::vector<SDL_Renderer*>();
-  return *owners;
-}
+State& S() { return ProcessState::Get<State>(); }
 
 uint64_t Key(FaceChoice face, uint32_t id, int pixel_size) {
   return uint64_t(id) | uint64_t(face.synth) << 32 | uint64_t(pixel_size & 0x3FF) << 34 |
@@ -45,35 +40,36 @@ uint64_t Key(FaceChoice face, uint32_t id, int pixel_size) {
 }  // namespace
 
 GlyphAtlas& GlyphAtlas::For(SDL_Renderer* renderer) {
-  auto& owners = Owners();
-  for (size_t i = 0; i < owners.size(); ++i)
-    if (owners[i] == renderer) return *Atlases()[i];
-  Engine::RemoveSystem(&g_release);
-  Engine::AddSystem(&g_release);
-  owners.push_back(renderer);
-  Atlases().push_back(std::unique_ptr<GlyphAtlas>(new GlyphAtlas(renderer, g_page_size)));
-  return *Atlases().back();
+  State& s = S();
+  for (size_t i = 0; i < s.owners.size(); ++i)
+    if (s.owners[i] == renderer) return *s.atlases[i];
+  Engine::RemoveSystem(&s.release);
+  Engine::AddSystem(&s.release);
+  s.owners.push_back(renderer);
+  s.atlases.push_back(std::unique_ptr<GlyphAtlas>(new GlyphAtlas(renderer, s.page_size)));
+  return *s.atlases.back();
 }
 
 void GlyphAtlas::Release(SDL_Renderer* renderer) {
-  auto& owners = Owners();
-  for (size_t i = 0; i < owners.size(); ++i)
-    if (owners[i] == renderer) {
-      owners.erase(owners.begin() + long(i));
-      Atlases().erase(Atlases().begin() + long(i));
+  State& s = S();
+  for (size_t i = 0; i < s.owners.size(); ++i)
+    if (s.owners[i] == renderer) {
+      s.owners.erase(s.owners.begin() + long(i));
+      s.atlases.erase(s.atlases.begin() + long(i));
       return;
     }
 }
 
 void GlyphAtlas::ReleaseAll() {
-  Owners().clear();
-  Atlases().clear();
+  State& s = S();
+  s.owners.clear();
+  s.atlases.clear();
 }
 
-void GlyphAtlas::SetPageSize(int pixels) { g_page_size = std::clamp(pixels, 64, 4096); }
+void GlyphAtlas::SetPageSize(int pixels) { S().page_size = std::clamp(pixels, 64, 4096); }
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int page_size)
-    : renderer_(renderer), page_size_(page_size), serial_(g_next_serial++) {}
+    : renderer_(renderer), page_size_(page_size), serial_(S().next_serial++) {}
 
 GlyphAtlas::~GlyphAtlas() {
   for (Page& p : pages_) SDL_DestroyTexture(p.texture);
@@ -143,7 +139,7 @@ void GlyphAtlas::StartOver() {
   for (Page& p : pages_) SDL_DestroyTexture(p.texture);
   pages_.clear();
   glyphs_.clear();
-  serial_ = g_next_serial++;
+  serial_ = S().next_serial++;
 }
 
 bool GlyphAtlas::AddPage() {

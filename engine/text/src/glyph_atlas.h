@@ -46,7 +46,8 @@ class GlyphAtlas {
   int pageCount() const { return int(pages_.size()); }
   int pageSize() const { return page_size_; }
   size_t glyphCount() const { return glyphs_.size(); }
-  // Unique among every atlas ever made, so that a cache can tell a new atlas from an old one.
+  // Unique among the atlases of one engine run, so that a cache can tell a new atlas from an
+  // old one.
   uint64_t serial() const { return serial_; }
 
  private:

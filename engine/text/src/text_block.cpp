@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/process_state.h"
 #include "glyph_atlas.h"
 
 namespace eng {
@@ -16,8 +17,12 @@ SDL_Color Bytes(float r, float g, float b, float a) {
 }
 
 // Two triangles a quad, shared by every text and grown to the largest batch drawn.
+struct QuadIndices {
+  std::vector<int> indices;
+};
+
 const std::vector<int>& Indices(size_t quads) {
-  static std::vector<int> indices;
+  std::vector<int>& indices = ProcessState::Get<QuadIndices>().indices;
   for (size_t q = indices.size() / 6; q < quads; ++q) {
     int v = int(q * 4);
     indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 3, v});

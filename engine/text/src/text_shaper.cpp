@@ -7,8 +7,9 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 
-#include "font_face.h"
+#include "engine/core/process_state.h"
 #include "engine/text/utf8.h"
+#include "font_face.h"
 
 namespace eng {
 namespace {
@@ -37,10 +38,7 @@ struct Tools {
   }
 };
 
-Tools& T() {
-  static Tools tools;
-  return tools;
-}
+Tools& T() { return ProcessState::Get<Tools>(); }
 
 bool IsCommon(int script) { return script == USCRIPT_COMMON || script == USCRIPT_INHERITED; }
 

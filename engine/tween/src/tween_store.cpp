@@ -4,14 +4,12 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 
 namespace eng::tween_detail {
 
-Store& Store::Get() {
-  static Store* store = new Store();
-  return *store;
-}
+Store& Store::Get() { return ProcessState::Get<Store>(); }
 
 void Store::Register() {
   if (registered_) return;
@@ -33,6 +31,7 @@ void Store::Reserve(int tweens, int sequences) {
       if (s && s->pooled_as_sequence == sequence) ++have;
     for (; have < want; ++have) {
       auto slot = std::make_unique<Slot>();
+      slot->generation = generations_.first();
       slot->pooled_as_sequence = sequence;
       if (sequence) slot->children.reserve(16);
       pool.insert(pool.begin(), uint32_t(slots_.size()));  // the newest are used last
@@ -80,7 +79,7 @@ void Store::Free(uint32_t index) {
   for (const Child& c : s.children)
     if (c.slot != kNone) Free(c.slot);
   // A fresh record in place; the generation and the storage already grown stay.
-  uint32_t generation = s.generation + 1;
+  uint32_t generation = generations_.Next(s.generation);
   bool as_sequence = s.pooled_as_sequence;
   std::vector<Child> children = std::move(s.children);
   std::string string_id = std::move(s.string_id);
@@ -208,7 +207,6 @@ void Store::FixedStep() {
 void Store::Shutdown() {
   KillAllQuietly();
   registered_ = false;  // the engine forgets its systems when it shuts down
-  settings_ = TweenSettings{};
 }
 
 }  // namespace eng::tween_detail

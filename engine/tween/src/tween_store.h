@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/core/generations.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/tween/tween.h"
@@ -45,7 +46,7 @@ struct Child {
 };
 
 struct Slot {
-  uint32_t generation = 1;
+  uint32_t generation = 0;
   bool pooled_as_sequence = false;  // which pool the record returns to
   bool in_use = false;
   bool is_sequence = false;
@@ -87,6 +88,7 @@ struct Slot {
 
 class Store final : public EngineSystem {
  public:
+  // The one store, process state.
   static Store& Get();
 
   // The live record behind a handle, or null.
@@ -131,6 +133,7 @@ class Store final : public EngineSystem {
   int batch_depth_ = 0;
   bool registered_ = false;
   TweenSettings settings_;
+  Generations generations_;
 };
 
 // Playback, in tween_playback.cpp.

@@ -5,11 +5,12 @@
 
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/canvas_scaler.h"
-#include "layout_pass.h"
 #include "engine/ui/rect_transform.h"
+#include "layout_pass.h"
 #include "ui_drawing.h"
 
 namespace eng {
@@ -21,10 +22,7 @@ struct Registry {
   uint32_t next_serial = 1;
 };
 
-Registry& R() {
-  static Registry* r = new Registry();
-  return *r;
-}
+Registry& R() { return ProcessState::Get<Registry>(); }
 
 Vec2 ScreenSize() { return {float(Screen::width()), float(Screen::height())}; }
 

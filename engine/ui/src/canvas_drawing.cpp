@@ -6,6 +6,7 @@
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
@@ -56,10 +57,7 @@ class UiSystem final : public EngineSystem {
   int drawer_ = 0;
 };
 
-UiSystem& System() {
-  static UiSystem* s = new UiSystem();
-  return *s;
-}
+UiSystem& System() { return ProcessState::Get<UiSystem>(); }
 
 struct Clip {
   SDL_Rect rect;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/input.h"
+#include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/event_handlers.h"
@@ -15,10 +16,11 @@ namespace {
 
 constexpr float kDoubleClickSeconds = 0.3f;
 
-std::vector<EventSystem*>& Enabled() {
-  static auto* v = new std::vector<EventSystem*>();
-  return *v;
-}
+struct State {
+  std::vector<EventSystem*> enabled;
+};
+
+std::vector<EventSystem*>& Enabled() { return ProcessState::Get<State>().enabled; }
 
 bool IsAbove(const GameObject* ancestor, const GameObject* go) {
   return go && ancestor && go->transform().IsChildOf(&ancestor->transform());

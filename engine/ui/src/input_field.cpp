@@ -1,5 +1,6 @@
 #include "engine/ui/input_field.h"
 
+#include "engine/core/process_state.h"
 #include "engine/core/world.h"
 #include "engine/text/utf8.h"
 #include "engine/ui/event_system.h"
@@ -10,7 +11,11 @@
 namespace eng {
 namespace {
 
-Handle<InputField> g_focused;  // the one field that takes typing
+struct Focus {
+  Handle<InputField> field;  // the one field that takes typing
+};
+
+Handle<InputField>& Focused() { return ProcessState::Get<Focus>().field; }
 
 size_t CodePoints(std::string_view s) {
   size_t n = 0;
@@ -20,7 +25,6 @@ size_t CodePoints(std::string_view s) {
   }
   return n;
 }
-
 
 void PopCodePoint(std::string& s) {
   while (!s.empty()) {
@@ -99,9 +103,9 @@ void InputField::ShowText() {
 
 void InputField::ActivateInputField() {
   if (focused_ || readOnly || !IsActive() || !IsInteractable()) return;
-  if (InputField* other = g_focused.get(); other && other != this) other->DeactivateInputField();
+  if (InputField* other = Focused().get(); other && other != this) other->DeactivateInputField();
   focused_ = true;
-  g_focused = this;
+  Focused() = this;
   TextInput::Start();
   ShowText();
 }
@@ -109,8 +113,8 @@ void InputField::ActivateInputField() {
 void InputField::DeactivateInputField() {
   if (!focused_) return;
   focused_ = false;
-  if (g_focused.get() == this) {
-    g_focused.reset();
+  if (Focused().get() == this) {
+    Focused().reset();
     TextInput::Stop();
   }
   ShowText();

@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/process_state.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/content_size_fitter.h"
@@ -14,7 +15,9 @@
 namespace eng {
 namespace {
 
-uint32_t g_serial = 0;  // rectangles' serials, unique across all of them
+struct Serials {
+  uint32_t last = 0;  // rectangles' serials, unique across all of them
+};
 
 Vec2 Mul(Vec2 a, Vec2 b) { return {a.x * b.x, a.y * b.y}; }
 
@@ -211,7 +214,7 @@ void RectTransform::RefreshWithParent(const RectTransform* parent) const {
   Rect r{-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
   if (!(r == rect_) || serial_ == 0) {
     rect_ = r;
-    serial_ = ++g_serial;
+    serial_ = ++ProcessState::Get<Serials>().last;
   }
   Vec3 local = transform().localPosition();
   if (position.x != local.x || position.y != local.y)

@@ -3,14 +3,21 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/core/process_state.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_batch.h"
 #include "engine/ui/canvas.h"
-#include "layout_key.h"
 #include "engine/ui/outline.h"
 #include "engine/ui/rect_transform.h"
+#include "layout_key.h"
 
 namespace eng {
+namespace {
+// A layout of its own for measuring, reused by every text.
+struct Measure {
+  TextLayout layout;
+};
+}  // namespace
 
 TextSettings Text::SettingsFor(const Rect& rect, float k) const {
   TextSettings s;
@@ -49,7 +56,7 @@ float Text::PreferredSize(int axis, float k) {
   if (horizontalOverflow == HorizontalWrap::Overflow) return own.preferredSize().y / pixel_scale_;
   if (verticalOverflow == VerticalWrap::Overflow) return own.blockHeight() / pixel_scale_;
   // Truncated lines do not count: measure all of them on a layout of its own.
-  static TextLayout measure;
+  TextLayout& measure = ProcessState::Get<Measure>().layout;
   TextSettings s = block_.layout().settings();
   s.verticalOverflow = VerticalWrap::Overflow;
   s.bestFit = false;

@@ -6,12 +6,18 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/process_state.h"
+
 namespace eng::TextInput {
 namespace {
 
 constexpr size_t kCapacity = 64;
 
+int Watch(void*, SDL_Event* e);
+
 struct Queue {
+  // SDL may still hold the watch (a field left focused as the engine stopped).
+  ~Queue() { SDL_DelEventWatch(Watch, nullptr); }
   std::mutex lock;  // SDL may call a watch from the thread that pushed the event
   std::array<Event, kCapacity> events;
   size_t head = 0, count = 0;
@@ -24,10 +30,7 @@ struct Queue {
   }
 };
 
-Queue& Q() {
-  static Queue* q = new Queue();
-  return *q;
-}
+Queue& Q() { return ProcessState::Get<Queue>(); }
 
 int Watch(void*, SDL_Event* e) {
   Queue& q = Q();

@@ -1,16 +1,21 @@
 #include "engine/ui/ui_behaviour.h"
 
+#include "engine/core/process_state.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {
 namespace {
-uint32_t g_revision = 1;
-}
+struct Revision {
+  uint32_t revision = 1;
+};
 
-UiBehaviour::UiBehaviour() { ++g_revision; }
-UiBehaviour::~UiBehaviour() { ++g_revision; }
+uint32_t& R() { return ProcessState::Get<Revision>().revision; }
+}  // namespace
 
-uint32_t UiBehaviour::revision() { return g_revision; }
+UiBehaviour::UiBehaviour() { ++R(); }
+UiBehaviour::~UiBehaviour() { ++R(); }
+
+uint32_t UiBehaviour::revision() { return R(); }
 
 void UiBehaviour::Awake() { rectTransform(); }
 

@@ -47,11 +47,6 @@ class PlaygroundSceneTest : public EngineTest {
     root->SetActive(false);
     app::BuildPlaygroundLayout(*root, main);
   }
-  void TearDown() override {
-    eng::Templates::Clear();
-    EngineTest::TearDown();
-    eng::Sprites::Clear();
-  }
   eng::Camera* Camera(const char* name, float depth, eng::LayerMask mask) {
     auto* go = eng::GameObject::Create(name);
     go->transform().SetPosition({0, 0, -10});

@@ -31,10 +31,6 @@ class Characters : public test::EngineTest {
     EngineTest::SetUp();
     eng::Paths::SetAssetsPath(FIELDSHOT_ASSETS_DIR);
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::Sprites::Clear();
-  }
 };
 
 TEST_F(Characters, BothLoadCleanlyWithTheirAnimations) {

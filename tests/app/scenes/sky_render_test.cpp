@@ -60,13 +60,6 @@ class SkyRenderTest : public test::EngineTest {
     settings.camera = cam;
     weather = app::BuildSkyLayout(*root, settings);
   }
-  void TearDown() override {
-    test::EngineTest::TearDown();
-    eng::Sprites::Clear();
-    eng::SortingLayers::Reset();
-    eng::Clock::UseSystemClock();
-  }
-
   // The sky at `clock` in `weather`, drawn after a few frames; the picture is kept on disk
   // when asked for.
   eng::SurfacePtr Shoot(const std::string& clock, W conditions) {

@@ -37,13 +37,6 @@ class AudioTest : public EngineTest {
         mix.insert(mix.end(), samples.begin(), samples.end());
       });
   }
-  void TearDown() override {
-    eng::AudioOutput::SetMixListener({});
-    EngineTest::TearDown();
-    eng::AudioListener::set_volume(1);
-    eng::AudioListener::set_pause(false);
-    eng::AudioOutput::Configure({});
-  }
   virtual eng::AudioOutputSettings Output() { return {}; }
   virtual bool RecordMix() { return true; }
 

@@ -42,15 +42,9 @@ class ClipsTest : public test::AudioTest {
     AudioTest::SetUp();
     folder = dataDir() + "/assets";
     fs::create_directories(folder + "/Sounds");
-    saved_assets = eng::Paths::assetsPath();
     eng::Paths::SetAssetsPath(folder);
   }
-  void TearDown() override {
-    eng::AudioClips::Clear();
-    eng::Paths::SetAssetsPath(saved_assets);
-    AudioTest::TearDown();
-  }
-  std::string folder, saved_assets;
+  std::string folder;
 };
 
 TEST_F(ClipsTest, AWavFileDecodesSampleForSample) {

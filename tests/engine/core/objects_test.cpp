@@ -210,7 +210,6 @@ TEST_F(Objects, TemplatesBuildTreesUnderAParent) {
   EXPECT_TRUE(a->GetComponentInChildren<Marker>());
   EXPECT_EQ(eng::Templates::Instantiate("Missing"), nullptr);
   EXPECT_EQ(Logged(eng::log::Level::Warning, "Missing"), 1);
-  eng::Templates::Clear();
 }
 
 TEST_F(Objects, ComponentDestroyedDuringUpdateDoesNotBreakTheWalk) {

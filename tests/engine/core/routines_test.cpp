@@ -124,6 +124,33 @@ TEST_F(Routines, StoppedByHandleAndAThrowingRoutineIsLogged) {
   EXPECT_EQ(eng::Routines::RunningCount(), 0u);
 }
 
+eng::Routine EndAfter(int frames, int64_t* ended) {
+  for (int i = 0; i < frames; ++i) co_await eng::NextFrame{};
+  *ended = eng::Time::frameCount();
+}
+
+eng::Routine WakeAfter(const eng::RoutineHandle* child, int64_t* woke) {
+  co_await eng::NextFrame{};  // by then the child has started
+  co_await *child;
+  *woke = eng::Time::frameCount();
+}
+
+TEST_F(Routines, AWaitingRoutineWakesInTheFrameItsChildEndsWhateverTheSlotOrder) {
+  for (bool parent_first : {true, false}) {
+    SCOPED_TRACE(parent_first ? "the parent's slot below the child's" : "the parent's above");
+    int64_t ended = -1, woke = -1;
+    eng::RoutineHandle child, parent;
+    if (parent_first) parent = eng::Routines::Start(WakeAfter(&child, &woke));
+    child = eng::Routines::Start(EndAfter(3, &ended));
+    if (!parent_first) parent = eng::Routines::Start(WakeAfter(&child, &woke));
+    EXPECT_EQ(parent.index() < child.index(), parent_first);
+    Frames(5);
+    EXPECT_GT(ended, 0);
+    EXPECT_EQ(woke, ended);
+    EXPECT_EQ(eng::Routines::RunningCount(), 0u);
+  }
+}
+
 // A hand-made step object: three steps, each a frame apart.
 struct ThreeSteps : eng::IEnumerator {
   int steps = 0;

@@ -1,8 +1,9 @@
+#include "engine/core/time.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/clock.h"
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_F(Clocks, LocalTimeStartsAtTheSetClockAndAdvancesWithTheGame) {
   eng::DateTime t = eng::Clock::LocalNow();
   EXPECT_EQ(t.ToString(), "2026-12-24T18:30:00");
   EXPECT_EQ(t.dayOfWeek, 4);  // a Thursday
-  Frames(40);  // two seconds
+  Frames(40);                 // two seconds
   EXPECT_EQ(eng::Clock::LocalNow().ToString(), "2026-12-24T18:30:02");
 }
 
@@ -48,8 +49,8 @@ TEST(ClockParse, AcceptsOnlyRealLocalTimes) {
     const char* text;
     bool ok;
   } cases[] = {
-      {"2026-06-01T12:30", true},  {"2024-02-29T00:00", true}, {"2026-06-01T12:30:15", true},
-      {"2025-02-29T00:00", false}, {"2026-13-01T00:00", false}, {"2026-06-01T24:00", false},
+      {"2026-06-01T12:30", true},  {"2024-02-29T00:00", true},   {"2026-06-01T12:30:15", true},
+      {"2025-02-29T00:00", false}, {"2026-13-01T00:00", false},  {"2026-06-01T24:00", false},
       {"2026-06-01 12:30", false}, {"2026-06-01T12:30Z", false}, {"", false},
   };
   for (auto& c : cases) EXPECT_EQ(eng::Clock::Parse(c.text).has_value(), c.ok) << c.text;
@@ -65,13 +66,11 @@ TEST(ClockTicks, RoundTripTheCalendar) {
   EXPECT_EQ(eng::Clock::ToTicks(1970, 1, 1, 0, 0, 0), 621355968000000000LL);
 }
 
-TEST(TimeClamp, ALongHitchCountsAtMostTheMaximumDelta) {
-  eng::Time::internal::Reset();
+TEST_F(Clocks, ALongHitchCountsAtMostTheMaximumDelta) {
   eng::Time::internal::BeginFrame(5.0);
   EXPECT_NEAR(eng::Time::deltaTime(), eng::Time::maximumDeltaTime(), 1e-6);
   EXPECT_EQ(eng::Time::internal::FixedStepsDue(), 16);
   EXPECT_FLOAT_EQ(eng::Time::unscaledDeltaTime(), 5.0f);
-  eng::Time::internal::Reset();
 }
 
 }  // namespace

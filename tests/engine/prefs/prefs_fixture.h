@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/prefs.h"
+#include "engine/core/process_state.h"
 #include "temp_folder.h"
 
 namespace prefs = eng::Prefs;
@@ -15,17 +16,14 @@ namespace prefs = eng::Prefs;
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    prefs::Close();
     eng::log::SetConsole(false);
-    listener_ = eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
+    eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
       if (level != eng::log::Level::Info) lines.emplace_back(line);
     });
   }
-  void TearDown() override {
-    prefs::Close();
-    eng::log::RemoveListener(listener_);
-    eng::log::SetConsole(true);
-  }
+  // No engine runs here: the test's end clears what it made, the store and the log's
+  // listener among it.
+  void TearDown() override { eng::ProcessState::Clear(); }
 
   // Saves, forgets and loads the store again, as a new run would.
   void Reopen() {
@@ -41,7 +39,4 @@ class PrefsTest : public ::testing::Test {
 
   TempFolder folder;
   std::vector<std::string> lines;  // warnings and errors
-
- private:
-  int listener_ = 0;
 };

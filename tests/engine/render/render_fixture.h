@@ -71,13 +71,6 @@ class RenderTest : public EngineTest {
     std::filesystem::create_directories(assets);
     eng::Paths::SetAssetsPath(assets);
     eng::Sprites::SetReferenceHeight(kHeight);  // SVG pixels land one to one
-    eng::SortingLayers::Reset();
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::Sprites::Clear();
-    eng::Atlas::SetPageSize(2048);
-    eng::SortingLayers::Reset();
   }
 
   void WriteAsset(const std::string& relative, const std::string& bytes) {

@@ -125,9 +125,9 @@ TEST_F(SpritesTest, AnSvgIsReadyForLayoutAtOnceAndPlacedWhenFirstDrawn) {
   EXPECT_EQ(eng::Atlas::pageCount(), 1);
   EXPECT_EQ(wide->textureRect().w, 40);
 
-  // Art still waiting for its pixels is dropped with the sprites.
+  // Art still waiting for its pixels is dropped when the engine shuts down.
   for (int i = 0; i < 20; ++i) Solid("pending", 300, 300, "#fff");
-  eng::Sprites::Clear();
+  eng::Engine::Shutdown();
   EXPECT_EQ(eng::Sprites::loadedCount(), 0);
 }
 
@@ -149,13 +149,16 @@ TEST_F(SpritesTest, AnImageGoesUpWithItsEdgesRepeatedAroundIt) {
   constexpr int kW = 3, kH = 2;
   eng::SurfacePtr image(SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32));
   ASSERT_TRUE(image);
-  auto colour = [](int x, int y) { return SDL_Color{Uint8(40 + 60 * x), Uint8(90 + 100 * y), 7, 255}; };
+  auto colour = [](int x, int y) {
+    return SDL_Color{Uint8(40 + 60 * x), Uint8(90 + 100 * y), 7, 255};
+  };
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       SDL_Color c = colour(x, y);
       std::memcpy(static_cast<Uint8*>(image->pixels) + y * image->pitch + x * 4, &c, 4);
     }
-  eng::Atlas::Add(eng::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_RGBA32)));
+  eng::Atlas::Add(
+      eng::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 5, 5, 32, SDL_PIXELFORMAT_RGBA32)));
   const eng::Atlas::Placement placed = eng::Atlas::Add(std::move(image));
   ASSERT_NE(placed.page, nullptr);
   SDL_Renderer* renderer = window->renderer();
@@ -170,7 +173,8 @@ TEST_F(SpritesTest, AnImageGoesUpWithItsEdgesRepeatedAroundIt) {
     SDL_RenderCopy(renderer, texture, &from, &to);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     std::vector<Uint8> pixels(size_t(to.w * to.h * 4));
-    ASSERT_EQ(SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, pixels.data(), to.w * 4), 0);
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, &to, SDL_PIXELFORMAT_RGBA32, pixels.data(), to.w * 4),
+              0);
     for (int y = 0; y < to.h; ++y)
       for (int x = 0; x < to.w; ++x) {
         SDL_Color want = colour(std::clamp(x - 1, 0, kW - 1), std::clamp(y - 1, 0, kH - 1));

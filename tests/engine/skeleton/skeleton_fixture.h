@@ -62,11 +62,6 @@ class SkeletonTest : public EngineTest {
     WriteAsset("art/green.svg", SolidSvg(20, 10, "#00ff00"));
     WriteAsset("art/blue.svg", SolidSvg(10, 10, "#0000ff"));
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::Sprites::Clear();
-  }
-
   void WriteAsset(const std::string& relative, const std::string& bytes) {
     auto path = std::filesystem::path(assets_) / relative;
     std::filesystem::create_directories(path.parent_path());

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "font_face.h"
 #include "text_fixture.h"
 
@@ -18,20 +19,17 @@ class Fonts : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::log::SetConsole(false);
-    listener_ = eng::log::AddListener(
+    eng::log::AddListener(
         [this](eng::log::Level, std::string_view line) { lines_.emplace_back(line); });
   }
-  void TearDown() override {
-    eng::log::RemoveListener(listener_);
-    eng::log::SetConsole(true);
-  }
+  // No engine runs here: the test's end clears what it made, the log's listener among it.
+  void TearDown() override { eng::ProcessState::Clear(); }
   int Logged(std::string_view text) const {
     int n = 0;
     for (const std::string& l : lines_) n += l.find(text) != std::string::npos;
     return n;
   }
   std::vector<std::string> lines_;
-  int listener_ = 0;
 };
 
 TEST_F(Fonts, EachScriptTakesItsFace) {

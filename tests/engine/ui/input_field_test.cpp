@@ -32,10 +32,6 @@ class InputFieldTest : public test::UiTest {
     field->onEndEdit.Add([this](const std::string& s) { ended.push_back(s); });
     field->onSubmit.Add([this](const std::string& s) { submitted.push_back(s); });
   }
-  void TearDown() override {
-    eng::TextInput::Stop();
-    UiTest::TearDown();
-  }
   static void Type(const char* utf8) {
     SDL_Event e{};
     e.type = SDL_TEXTINPUT;

@@ -20,10 +20,6 @@ struct AndroidDevice final : eng::NativeBridge::Backend {
 
 class TogglesTest : public test::FrameworkAudioTest {
  protected:
-  void TearDown() override {
-    eng::NativeBridge::SetBackend(nullptr);
-    FrameworkAudioTest::TearDown();
-  }
   // A switch as a scene sets it up: its fields are set before it wakes.
   AudioToggle* Make(AudioToggle::Toggles type) {
     auto* go = eng::GameObject::Create("toggle");

@@ -26,10 +26,6 @@ struct FakeDevice final : eng::NativeBridge::Backend {
 
 class VibrationTest : public test::FrameworkAudioTest {
  protected:
-  void TearDown() override {
-    eng::NativeBridge::SetBackend(nullptr);
-    FrameworkAudioTest::TearDown();
-  }
   FakeDevice device;
 };
 

@@ -60,7 +60,6 @@ TEST_F(Agents, TemplatesAndTheContainerGuard) {
   Frames(1);
   EXPECT_EQ(Tesk::ServiceContainer::hostObject(), host);
   EXPECT_EQ(Logged(eng::log::Level::Error, "It is impossible to destroy a service container!"), 1);
-  eng::Templates::Clear();
 }
 
 }  // namespace

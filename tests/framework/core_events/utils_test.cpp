@@ -179,10 +179,6 @@ TEST(Utils, Md5Sum) {
 
 struct Stored : test::EngineTest {
   void At(const char* local) { eng::Clock::SetLocalStart(*eng::Clock::Parse(local)); }
-  void TearDown() override {
-    eng::Clock::UseSystemClock();
-    test::EngineTest::TearDown();
-  }
 };
 
 TEST_F(Stored, TheDeviceIdentifierIsMadeOnceStoredAndFlushed) {

@@ -101,7 +101,6 @@ TEST_F(AppEvents, ServicePanelsStackOnTheServiceCanvas) {
   eng::SceneManager::LoadScene("Next");
   EXPECT_EQ(ServiceContainer::canvas(), canvas);
   EXPECT_EQ(canvas->childCount(), 3);
-  eng::Templates::Clear();
 }
 
 }  // namespace

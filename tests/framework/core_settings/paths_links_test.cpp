@@ -19,6 +19,7 @@ using Tesk::TeskSettings;
 using Level = eng::log::Level;
 
 struct Links : test::SettingsTest {
+  void Configure(eng::EngineOptions& o) override { o.product.identifier = "com.fieldshot.game"; }
   void SetUp() override {
     SettingsTest::SetUp();
     WriteSettings("ProjectSettings", ShippedProjectSettings().dump());

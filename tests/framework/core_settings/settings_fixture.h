@@ -23,11 +23,6 @@ class SettingsTest : public EngineTest {
     std::filesystem::create_directories(assets_ + "/settings");
     eng::Paths::SetAssetsPath(assets_);
   }
-  void TearDown() override {
-    const char* shipped = std::getenv("FIELDSHOT_ASSETS");
-    eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
-    EngineTest::TearDown();
-  }
   // The next launch, on the same data folder and assets: the settings load afresh.
   void NextRun() {
     EngineTest::NextRun();

@@ -168,7 +168,6 @@ TEST_F(Settings, DerivedVersionFolder) {
   EXPECT_EQ(s.global_assets_version_folder(), "142");
   s.custom_global_assets_version = 12;
   EXPECT_EQ(s.global_assets_version_folder(), "12");
-  eng::Application::SetIdentity("com.fieldshot.game", FIELDSHOT_VERSION);
 }
 
 }  // namespace

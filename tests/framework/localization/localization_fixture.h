@@ -41,8 +41,6 @@ class LocalizationTest : public EngineTest {
       else
         unsetenv(name);
     }
-    const char* shipped = std::getenv("FIELDSHOT_ASSETS");
-    eng::Paths::SetAssetsPath(shipped && shipped[0] ? shipped : "assets");
     EngineTest::TearDown();
   }
   // The next launch, on the same data folder and assets.

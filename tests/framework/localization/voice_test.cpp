@@ -28,16 +28,11 @@ class VoiceTest : public test::LocalizationTest {
  protected:
   void SetUp() override {
     LocalizationTest::SetUp();
-    eng::AudioClips::Clear();
     setenv("LANG", "en_US", 1);
     WriteAsset("Sounds/MultiLanguage/English/Welcome.wav", SilentWav());
     WriteAsset("Sounds/MultiLanguage/Russian/Welcome.wav", SilentWav());
     WriteAsset("Sounds/MultiLanguage/Russian/OnlyRussian.wav", SilentWav());
     WriteAsset("Sounds/NonLanguage/Kick.wav", SilentWav());
-  }
-  void TearDown() override {
-    eng::AudioClips::Clear();
-    LocalizationTest::TearDown();
   }
 };
 

@@ -113,12 +113,7 @@ TEST_F(Ads, AdditionalAdsOnlyOnPhonesAndTablets) {
   EXPECT_FALSE(AdsInterop::AllowAdditionalAd());
 }
 
-struct Startup : test::EngineTest {
-  void TearDown() override {
-    eng::Engine::ClearStartupHooks();
-    EngineTest::TearDown();
-  }
-};
+using Startup = test::EngineTest;
 
 TEST_F(Startup, TheHooksBringTheServicesUpInTheirTimings) {
   int agents_before_scene = -1;

@@ -18,10 +18,6 @@ using Tesk::CanvasConstructor;
 using Tesk::ServiceContainer;
 
 struct ServiceCanvasTest : test::FrameworkUiTest {
-  void TearDown() override {
-    eng::Templates::Clear();
-    FrameworkUiTest::TearDown();
-  }
   // A panel template at `position` that, like a hand-made factory, is built loose and then
   // put under its parent keeping its world placement.
   static void RegisterPanel(const char* name, eng::Vec2 position) {

@@ -111,7 +111,6 @@ TEST_F(GameTableTest, TheVoiceLoaderKeepsMissingClipsAsEmptyEntries) {
   EXPECT_EQ(Logged(eng::log::Level::Info, "Sounds/MultiLanguage/Russian/Missing\t\tRussian"), 1);
   voice->ReleaseLanguageSounds();
   EXPECT_TRUE(voice->language_sounds.empty());
-  eng::AudioClips::Clear();
 }
 
 }  // namespace

@@ -29,10 +29,6 @@ class SkyObjectsTest : public test::WeatherTest {
                   .templates = {"cloud"}});
     weather->Clouds = clouds;
   }
-  void TearDown() override {
-    eng::Templates::Clear();
-    test::WeatherTest::TearDown();
-  }
   float Right() const { return cam->transform().position().x + kHalfWidth + clouds->margin; }
 
   CloudsController* clouds = nullptr;

@@ -63,11 +63,6 @@ class WeatherTest : public EngineTest {
     weather->Bind(FullWiring());
     weather->max_height = kMaxHeight;
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    eng::Clock::UseSystemClock();
-  }
-
   // Everything the sky needs; no clouds.
   WeatherController::Wiring FullWiring() const {
     return {.clouds = nullptr,

@@ -47,10 +47,6 @@ class WeatherServiceTest : public test::WeatherTest {
     SetClock("2024-07-10T12:00");
     weather->bad_weather_chance = 1;  // a random weather is never clear here
   }
-  void TearDown() override {
-    eng::Application::SetOffline(false);
-    test::WeatherTest::TearDown();
-  }
 
   static void Respond(Answer answer, httplib::Response& res) {
     switch (answer) {

@@ -19,7 +19,5 @@ AudioClipPtr Load(std::string_view path);
 // The sound files directly in a folder (by extension: wav, ogg, flac, aif, aiff), by name.
 // A missing folder gives none and a log line.
 std::vector<AudioClipPtr> LoadFolder(std::string_view folder);
-// Forgets the cache; clips in use stay alive with their users.
-void Clear();
 
 }  // namespace eng::AudioClips

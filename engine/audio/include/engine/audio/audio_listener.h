@@ -8,16 +8,12 @@ namespace eng {
 
 class AudioListener final : public Component {
  public:
-  static float volume() { return volume_; }
+  static float volume();
   static void set_volume(float volume);  // 0..1; out-of-range values are clamped, NaN ignored
 
   // Holds every source that does not ignore the listener pause: no sound, time stands.
-  static bool pause() { return pause_; }
+  static bool pause();
   static void set_pause(bool pause);
-
- private:
-  inline static float volume_ = 1;
-  inline static bool pause_ = false;
 };
 
 }  // namespace eng

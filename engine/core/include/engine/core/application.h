@@ -9,12 +9,24 @@
 
 namespace eng {
 
-enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
 // The platform the program runs as. Desktop Linux is the real one; tests and --platform
 // may stand it in for another so the other platform's code paths run here too.
 enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, WindowsPlayer, OSXPlayer };
+
+// The product the engine runs. Its name names its data and cache folders, its log files and
+// its installed assets folder (share/<name>). The defaults are neutral: a product sets its own.
+struct Product {
+  std::string name = "app";
+  std::string identifier = "com.example.app";
+  std::string version = "0.0.0";
+};
 
 struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom left
@@ -53,7 +65,6 @@ void SetSleepTimeout(int seconds);
 
 // The frame loop's side.
 void SetHeadless(bool headless);
-void ResetQuit();
 }  // namespace Application
 
 namespace Screen {

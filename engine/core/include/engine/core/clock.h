@@ -23,7 +23,6 @@ namespace Clock {
 std::optional<DateTime> Parse(std::string_view text);
 // Fixes the local time at this moment of the unscaled clock.
 void SetLocalStart(const DateTime& local);
-void UseSystemClock();
 bool IsSet();
 DateTime LocalNow();
 DateTime UtcNow();

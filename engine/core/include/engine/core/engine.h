@@ -9,10 +9,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/clock.h"
@@ -22,9 +21,10 @@ namespace eng {
 class FlagParser;
 
 struct EngineOptions {
+  Product product;  // its folders, its log files and the identity Application reports
   bool headless = false;
-  int64_t frames = -1;    // stop after this many frames; -1 runs until quit
-  double fixed_dt = 0;    // > 0: a virtual clock advancing this many seconds a frame
+  int64_t frames = -1;  // stop after this many frames; -1 runs until quit
+  double fixed_dt = 0;  // > 0: a virtual clock advancing this many seconds a frame
   uint64_t seed = 0;
   bool seed_set = false;  // without --seed the seed comes from the system clock
   int width = 1280, height = 720;
@@ -34,7 +34,7 @@ struct EngineOptions {
   std::string start_scene;  // empty: build scene 0
   bool offline = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
-  bool window = true;     // false: no SDL video at all (tests)
+  bool window = true;  // false: no SDL video at all (tests)
   bool open_log_file = true;
 };
 
@@ -66,7 +66,6 @@ void RemoveSystem(EngineSystem* system);
 // Start-up hooks, run in the order added within their timing; each one's exception is
 // logged and the rest still run.
 void AddStartupHook(HookTiming timing, std::string name, std::function<void()> hook);
-void ClearStartupHooks();
 // Runs the early hooks, loads build scene 0 (or --scene), runs the late hooks.
 void Boot();
 
@@ -75,6 +74,7 @@ void Frame();
 int Run();
 bool ShouldStop();
 bool IsLastFrame();  // true in the frame after which the loop stops
+// Ends with a fresh process state (see ProcessState), also when the engine never started.
 void Shutdown();
 // True while Shutdown destroys the world.
 bool isShuttingDown();

@@ -23,8 +23,8 @@ using KeyCode = int;
 namespace Input {
 int touchCount();
 const Touch& GetTouch(int index);
-bool GetKeyDown(KeyCode key);  // went down this frame
-bool GetKey(KeyCode key);      // held
+bool GetKeyDown(KeyCode key);                // went down this frame
+bool GetKey(KeyCode key);                    // held
 KeyCode KeyFromName(std::string_view name);  // 0 when unknown
 KeyCode Escape();
 Vec2 mousePosition();
@@ -46,7 +46,6 @@ struct FocusChange {
   bool has_focus = false, focused = false;
 };
 int TakeAppEvents(FocusChange* out, int max);
-void Reset();
 }  // namespace Input
 
 }  // namespace eng

@@ -27,8 +27,9 @@ void RemoveListener(int id);
 // Console output on or off (tests silence it).
 void SetConsole(bool enabled);
 
-// Starts writing the log to a new file in `folder`, keeping the newest `keep` files.
-bool OpenFile(const std::string& folder, int keep = 5);
+// Starts writing the log to a new file <prefix>-<date>-<time>.log in `folder`, keeping the
+// newest `keep` log files there.
+bool OpenFile(const std::string& folder, std::string_view prefix, int keep = 5);
 void CloseFile();
 std::string FilePath();
 

@@ -67,7 +67,6 @@ class SceneManager {
 
   // Scenes of the build, in registration order (index 0 first).
   static void Register(std::string_view name, Builder builder);
-  static void ClearRegistry();
   static int sceneCountInBuildSettings();
   static std::string GetSceneNameByBuildIndex(int index);
   static int GetBuildIndex(std::string_view name);  // -1 when not registered
@@ -92,9 +91,13 @@ class SceneManager {
   // The hidden scene that holds objects kept across loads.
   static Scene* PersistentScene();
 
-  static Signal<Scene*, Scene*> activeSceneChanged;  // old (may be null), new
-  static Signal<Scene*, LoadSceneMode> sceneLoaded;
-  static Signal<const std::string&> sceneUnloaded;
+  struct ActiveSceneChanged;  // the signals' tags
+  struct SceneLoaded;
+  struct SceneUnloaded;
+  // Called with the old active scene (may be null) and the new one.
+  static constexpr ProcessSignal<ActiveSceneChanged, Scene*, Scene*> activeSceneChanged{};
+  static constexpr ProcessSignal<SceneLoaded, Scene*, LoadSceneMode> sceneLoaded{};
+  static constexpr ProcessSignal<SceneUnloaded, const std::string&> sceneUnloaded{};
 
   // The frame loop's side.
   static void StepOperations();

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/process_state.h"
+
 namespace eng {
 
 template <class... Args>
@@ -32,6 +34,28 @@ class Signal {
  private:
   std::vector<std::pair<int, Fn>> slots_;
   int last_id_ = 0;
+};
+
+// A signal whose callbacks are process state: they go when the engine shuts down. The object
+// itself holds nothing; `Tag` tells apart signals with the same arguments.
+template <class Tag, class... Args>
+class ProcessSignal {
+ public:
+  using Fn = typename Signal<Args...>::Fn;
+  int Add(Fn fn) const { return Get().Add(std::move(fn)); }
+  void Remove(int id) const { Get().Remove(id); }
+  void Clear() const { Get().Clear(); }
+  size_t size() const { return Get().size(); }
+  template <class... A>
+  void Emit(A&&... args) const {
+    Get().Emit(std::forward<A>(args)...);
+  }
+
+ private:
+  struct State {
+    Signal<Args...> signal;
+  };
+  static Signal<Args...>& Get() { return ProcessState::Get<State>().signal; }
 };
 
 }  // namespace eng

@@ -19,7 +19,6 @@ void Register(std::string_view name, Factory factory);
 bool Exists(std::string_view name);
 // A new copy of the template, or null (with a log line) when no template has that name.
 GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
-void Clear();
 }  // namespace Templates
 
 }  // namespace eng

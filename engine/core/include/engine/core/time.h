@@ -13,15 +13,14 @@ float fixedDeltaTime();     // seconds of one physics step (0.02)
 float fixedTime();          // scaled seconds at the start of the current fixed step
 float timeScale();
 void SetTimeScale(float scale);  // 0 stops scaled time and fixed steps; negative is clamped to 0
-float maximumDeltaTime();   // the longest scaled frame time counted (catch-up clamp)
+float maximumDeltaTime();        // the longest scaled frame time counted (catch-up clamp)
 float realtimeSinceStartup();
 float timeSinceLevelLoad();  // scaled seconds since the last single scene load
-int64_t frameCount();       // frames begun since start
+int64_t frameCount();        // frames begun since start
 bool inFixedTimeStep();
 
 // The frame loop's side.
 namespace internal {
-void Reset();
 void BeginFrame(double unscaled_dt);
 // Number of fixed steps this frame should run (after BeginFrame).
 int FixedStepsDue();

@@ -75,8 +75,6 @@ int pageSize();
 int pageCount();
 // Frees every page's texture (before the renderer goes); pages upload again when drawn.
 void ReleaseTextures();
-// Frees every page: sprites placed so far must not be drawn again.
-void Clear();
 
 }  // namespace Atlas
 

@@ -11,8 +11,6 @@ namespace eng::SortingLayers {
 // Sets the order, first drawn first. Names seen before keep their ids, new names get new
 // ones; a list without "Default" gets it at the front. Empty and repeated names are skipped.
 void Set(const std::vector<std::string>& names_in_order);
-// Back to "Default" alone (tests).
-void Reset();
 
 int count();
 std::vector<std::string> names();        // in draw order

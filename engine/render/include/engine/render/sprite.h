@@ -118,8 +118,6 @@ float referenceHeight();
 float rasterScale();
 
 int loadedCount();
-// Forgets every sprite and atlas page: no sprite loaded before may be used after.
-void Clear();
 
 }  // namespace Sprites
 

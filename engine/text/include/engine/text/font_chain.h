@@ -65,7 +65,8 @@ class FontChain {
   const std::vector<size_t>& ForScript(int script) const;
 
   mutable std::vector<Family> families_;
-  std::vector<size_t> every_;  // the families tried for every script, in order
+  mutable uint32_t faces_stamp_ = 0;  // the FontFaces registry the opened faces are from
+  std::vector<size_t> every_;         // the families tried for every script, in order
   std::vector<std::pair<int, std::vector<size_t>>> by_script_;
   const FontChain* fallback_ = nullptr;
 };

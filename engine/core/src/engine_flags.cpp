@@ -1,0 +1,110 @@
+#include "engine_flags.h"
+
+#include <charconv>
+
+#include "engine/core/application.h"
+#include "engine/core/clock.h"
+#include "engine/core/flags.h"
+
+namespace eng {
+namespace {
+
+std::string ParseSize(std::string_view v, EngineOptions& o) {
+  size_t x = v.find('x');
+  if (x == std::string_view::npos) return "expected WxH, e.g. 1280x720";
+  auto w = ParseInteger(v.substr(0, x)), h = ParseInteger(v.substr(x + 1));
+  if (!w || !h || *w < 16 || *h < 16 || *w > 16384 || *h > 16384)
+    return "expected WxH with sides from 16 to 16384 pixels";
+  o.width = int(*w);
+  o.height = int(*h);
+  return {};
+}
+
+}  // namespace
+
+std::string ReplayFlags(const EngineOptions& o, uint64_t seed) {
+  std::string flags = "replay with --input FILE --seed " + std::to_string(seed) + " --size " +
+                      std::to_string(o.width) + "x" + std::to_string(o.height) + " --clock " +
+                      Clock::LocalNow().ToString();
+  if (o.fixed_dt > 0) {
+    char dt[32];
+    auto end = std::to_chars(dt, dt + sizeof dt, o.fixed_dt).ptr;
+    flags += " --fixed-dt " + std::string(dt, end);
+  }
+  if (o.offline) flags += " --offline";
+  if (!o.start_scene.empty()) flags += " --scene " + o.start_scene;
+  if (o.platform != RuntimePlatform::LinuxPlayer)
+    flags += " --platform " + std::string(Application::PlatformName(o.platform));
+  return flags;
+}
+
+void AddEngineFlags(FlagParser& p, EngineOptions& o) {
+  p.AddSwitch("--headless", "offscreen video and no sound device", [&o] { o.headless = true; });
+  p.Add("--frames", "N", "stop after N frames", [&o](std::string_view v) -> std::string {
+    auto n = ParseInteger(v);
+    if (!n || *n < 1) return "expected a whole number of frames from 1";
+    o.frames = *n;
+    return {};
+  });
+  p.Add("--fixed-dt", "S", "a virtual clock: every frame advances S seconds without sleeping",
+        [&o](std::string_view v) -> std::string {
+          auto s = ParseNumber(v);
+          if (!s || *s <= 0 || *s > 1) return "expected seconds above 0 and at most 1";
+          o.fixed_dt = *s;
+          return {};
+        });
+  p.Add("--seed", "N", "one seeded random source for every draw",
+        [&o](std::string_view v) -> std::string {
+          auto n = ParseInteger(v);
+          if (!n || *n < 0) return "expected a whole number from 0";
+          o.seed = uint64_t(*n);
+          o.seed_set = true;
+          return {};
+        });
+  p.Add("--size", "WxH", "the screen size in pixels (default 1280x720)",
+        [&o](std::string_view v) { return ParseSize(v, o); });
+  p.Add("--clock", "YYYY-MM-DDTHH:MM", "the device's local date and time at start",
+        [&o](std::string_view v) -> std::string {
+          auto t = Clock::Parse(v);
+          if (!t) return "expected a local time like 2026-06-01T12:30";
+          o.clock = *t;
+          return {};
+        });
+  p.Add("--input", "FILE", "a script of input events, one a line", [&o](std::string_view v) {
+    o.input_file = v;
+    return std::string();
+  });
+  p.Add("--record", "FILE", "write the run's input events to FILE as an input script",
+        [&o](std::string_view v) {
+          o.record_file = v;
+          return std::string();
+        });
+  p.Add("--dump-state", "FILE", "write a JSON snapshot of the state at exit",
+        [&o](std::string_view v) {
+          o.dump_state = v;
+          return std::string();
+        });
+  p.Add("--screenshot", "FILE", "write a PNG of the last frame", [&o](std::string_view v) {
+    o.screenshot = v;
+    return std::string();
+  });
+  p.Add("--data-dir", "DIR", "keep stored state and cache under DIR", [&o](std::string_view v) {
+    o.data_dir = v;
+    return std::string();
+  });
+  p.Add("--scene", "NAME", "start in the registered scene NAME", [&o](std::string_view v) {
+    o.start_scene = v;
+    return std::string();
+  });
+  p.AddSwitch("--offline", "the network counts as unreachable", [&o] { o.offline = true; });
+  p.Add("--platform", "NAME",
+        "run as another platform: linux (default), android, ios, windows, macos",
+        [&o](std::string_view v) -> std::string {
+          auto platform = Application::ParsePlatform(v);
+          if (!platform) return "expected linux, android, ios, windows or macos";
+          o.platform = *platform;
+          return {};
+        });
+}
+
+}  // namespace eng
