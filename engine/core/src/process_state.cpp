@@ -1,18 +1,14 @@
 #include "engine/core/process_state.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <mutex>
 #include <vector>
 
 namespace eng::ProcessState {
 namespace detail {
-
-std::atomic<void*> slots[kMaxStates];
-
 namespace {
+
 struct Entry {
-  size_t index;
+  std::atomic<void*>* slot;
   Destroy destroy;
 };
 // Leaked on purpose: it serves code that runs during the process's exit.
@@ -24,26 +20,17 @@ std::vector<Entry>& Order() {
   static auto* order = new std::vector<Entry>();
   return *order;
 }
-std::atomic<size_t> next_index{0};
+
 }  // namespace
 
-size_t NextIndex() {
-  size_t index = next_index.fetch_add(1);
-  if (index >= kMaxStates) {
-    std::fprintf(stderr, "ProcessState: more than %zu state types\n", kMaxStates);
-    std::abort();
-  }
-  return index;
-}
-
-void* Create(size_t index, void* (*make)(), Destroy destroy) {
+void* Create(std::atomic<void*>& slot, void* (*make)(), Destroy destroy) {
   std::lock_guard lock(Lock());
-  void* p = slots[index].load(std::memory_order_acquire);
+  void* p = slot.load(std::memory_order_acquire);
   if (p) return p;  // another thread made it first
   // Made under the lock, which is recursive: a constructor may reach other states.
   p = make();
-  slots[index].store(p, std::memory_order_release);
-  Order().push_back({index, destroy});
+  slot.store(p, std::memory_order_release);
+  Order().push_back({&slot, destroy});
   return p;
 }
 
@@ -59,8 +46,7 @@ void Clear() {
       entry = Order().back();
       Order().pop_back();
     }
-    void* p = slots[entry.index].exchange(nullptr, std::memory_order_acq_rel);
-    entry.destroy(p);
+    entry.destroy(entry.slot->exchange(nullptr, std::memory_order_acq_rel));
   }
 }
 

@@ -16,24 +16,28 @@
 namespace eng::ProcessState {
 
 namespace detail {
-inline constexpr size_t kMaxStates = 256;
 using Destroy = void (*)(void*);
-// Each state type's index into the owner's table: an identity fixed at first use.
-size_t NextIndex();
-// The slot of `index`, whose pointer is made by `make` when it is empty.
-void* Create(size_t index, void* (*make)(), Destroy destroy);
-extern std::atomic<void*> slots[kMaxStates];
+// Each state type's pointer: constant-initialised, so it is valid before any constructor runs.
+template <class T>
+inline std::atomic<void*> slot{nullptr};
+// Fills `slot` with what `make` returns unless another thread has; the owner remembers it.
+void* Create(std::atomic<void*>& slot, void* (*make)(), Destroy destroy);
+
+// The first use of T's state, kept out of line so that Get stays a load and a test.
+template <class T>
+[[gnu::noinline]] void* Make() {
+  return Create(
+      slot<T>, [] { return static_cast<void*>(new T()); },
+      [](void* q) { delete static_cast<T*>(q); });
+}
 }  // namespace detail
 
 // The state of type T, made with `T{}` on first use.
 template <class T>
-T& Get() {
-  static const size_t index = detail::NextIndex();
-  void* p = detail::slots[index].load(std::memory_order_acquire);
-  if (!p)
-    p = detail::Create(
-        index, [] { return static_cast<void*>(new T()); },
-        [](void* q) { delete static_cast<T*>(q); });
+inline T& Get() {
+  void* p = detail::slot<T>.load(std::memory_order_acquire);
+  if (!p) [[unlikely]]
+    p = detail::Make<T>();
   return *static_cast<T*>(p);
 }
 
