@@ -1,5 +1,5 @@
-// Splits a polygon outline into convex pieces that a Box2D polygon can hold. Internal to the
-// physics layer.
+// Splits a polygon outline into convex pieces that a Box2D polygon can hold. Public only
+// because the polygon collider keeps its pieces as a member; nothing outside physics calls it.
 #pragma once
 
 #include <span>
