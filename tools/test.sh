@@ -15,5 +15,6 @@ for preset in release asan; do
   cmake --build --preset "$preset" -j "$jobs"
   ctest --preset "$preset" -j "$jobs"
   echo "== $preset shuffled, seed $seed"
-  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --preset "$preset" -j "$jobs"
+  # The layering check's own tests are not test programs: nothing of theirs shuffles.
+  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --preset "$preset" -j "$jobs" -E '^tools_'
 done

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 
 namespace test {
@@ -18,6 +19,14 @@ struct UnwiredCase {
   void (*leave_out)(Wiring&);
   const char* warning;  // null: no line
 };
+template <class Wiring>
+using Case = UnwiredCase<Wiring>;
+
+// A component of type T on a new object named `name`, to stand in as a reference.
+template <class T>
+T* Make(const char* name) {
+  return eng::GameObject::Create(name)->AddComponent<T>();
+}
 
 // The warning lines that name what was left unwired.
 inline std::vector<std::string> UnwiredWarnings(

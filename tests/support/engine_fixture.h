@@ -34,6 +34,10 @@ class EngineTest : public ::testing::Test {
     StartRun();
   }
   virtual void Configure(eng::EngineOptions&) {}
+  // A fixture's own set-up of every engine run, the first and each NextRun: before the
+  // engine starts (module settings it reads at start), and once it has started.
+  virtual void BeforeStart() {}
+  virtual void Started() {}
 
   void Frames(int n) {
     for (int i = 0; i < n; ++i) eng::Engine::Frame();
@@ -73,9 +77,11 @@ class EngineTest : public ::testing::Test {
     o.data_dir = dir_.string();
     o.open_log_file = false;
     Configure(o);
+    BeforeStart();
     auto error = eng::Engine::Init(o);
     ASSERT_FALSE(error) << *error;
     eng::SceneManager::SetActiveScene(eng::SceneManager::CreateScene("Test"));
+    Started();
   }
   // The shutdown takes the listener and the console setting with the rest of the state.
   void EndRun() { eng::Engine::Shutdown(); }

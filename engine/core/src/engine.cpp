@@ -37,6 +37,9 @@ struct Hook {
 // engine run counts those since its start.
 volatile std::sig_atomic_t g_interrupts = 0;
 void OnInterrupt(int) { g_interrupts = g_interrupts + 1; }
+// Outside the process state, which Shutdown destroys: a call made while it runs (a nested
+// Shutdown, or a state's destructor asking) still sees the shutdown under way.
+bool g_shutting_down = false;
 
 struct State {
   EngineOptions options;
@@ -48,7 +51,6 @@ struct State {
   std::sig_atomic_t interrupts_at_start = 0;
   bool sdl_video = false;
   bool initialised = false;
-  bool shutting_down = false;
 };
 
 State& S() { return ProcessState::Get<State>(); }
@@ -198,13 +200,14 @@ int Run() {
 }
 
 void Shutdown() {
+  if (g_shutting_down) return;
   State& s = S();
   if (!s.initialised) {
     ProcessState::Clear();  // what a failed start or calls before it made
     return;
   }
   s.initialised = false;
-  s.shutting_down = true;
+  g_shutting_down = true;
   // The snapshot shows the last frame, before quit handlers change anything.
   if (!s.options.dump_state.empty() && !WriteDumpState(s.options.dump_state))
     log::Error("cannot write the state dump to " + s.options.dump_state);
@@ -222,9 +225,10 @@ void Shutdown() {
   if (s.sdl_video) SDL_Quit();
   log::CloseFile();
   ProcessState::Clear();
+  g_shutting_down = false;
 }
 
-bool isShuttingDown() { return S().shutting_down; }
+bool isShuttingDown() { return g_shutting_down; }
 
 }  // namespace Engine
 }  // namespace eng

@@ -196,6 +196,14 @@ bool Due(const Slot& slot) {
   }
 }
 
+// Ends the routine in slot `i` when its host has gone, else steps it.
+void StepOrEnd(uint32_t i) {
+  if (HostGone(S().slots[i]))
+    End(i);
+  else
+    Advance(i);
+}
+
 template <class Pred>
 void StepWhere(Pred due) {
   Scheduler& s = S();
@@ -281,12 +289,8 @@ void StepFrame() {
     ended = s.ended;
     for (uint32_t i = 1, count = uint32_t(s.slots.size()); i < count; ++i) {
       const Slot& slot = s.slots[i];
-      if (!slot.alive || slot.wait != Yield::Kind::Handle || slot.last_frame >= frame || !Due(slot))
-        continue;
-      if (HostGone(slot))
-        End(i);
-      else
-        Advance(i);
+      if (slot.alive && slot.wait == Yield::Kind::Handle && slot.last_frame < frame && Due(slot))
+        StepOrEnd(i);
     }
   }
 }

@@ -68,7 +68,6 @@ void WebPoller::Shutdown() {
     std::shared_ptr<WebRequest> request = flying_.back().request;
     request->Fail("cancelled: the engine shut down");
   }
-  joined_ = false;  // the engine forgets its systems at shutdown
 }
 
 }  // namespace eng

@@ -80,7 +80,6 @@ void PhysicsWorld::Shutdown() {
   for (Rigidbody2D* body : bodies_) body->ForgetBody();
   for (Collider2D* collider : colliders_) collider->ForgetFixtures();
   world_.reset();
-  registered_ = false;
   events_.Clear();
 }
 

@@ -206,7 +206,6 @@ void Store::FixedStep() {
 
 void Store::Shutdown() {
   KillAllQuietly();
-  registered_ = false;  // the engine forgets its systems when it shuts down
 }
 
 }  // namespace eng::tween_detail

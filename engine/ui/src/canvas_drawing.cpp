@@ -45,7 +45,6 @@ class UiSystem final : public EngineSystem {
     white_ = nullptr;
     white_renderer_ = nullptr;
     window_ = nullptr;
-    added = false;
   }
 
   bool added = false;

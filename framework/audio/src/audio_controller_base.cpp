@@ -54,7 +54,6 @@ void AudioControllerBase::Init() {
   State& s = S();
   if (s.initialized || eng::Engine::isShuttingDown()) return;
   s.initialized = true;
-  s.valid_play = true;
   float volume = eng::Prefs::GetFloat(main_volume_settings_pref, 1);
   if (!std::isfinite(volume) || volume < 0 || volume > 1) volume = 1;
   eng::AudioListener::set_volume(volume);

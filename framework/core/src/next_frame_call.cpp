@@ -18,7 +18,6 @@ struct Queue {
   std::vector<Action> queue;
   std::vector<Action> buffer;
   std::atomic<bool> pending{false};
-  std::thread::id main_thread = std::this_thread::get_id();
   Queue() {
     queue.reserve(8);
     buffer.reserve(8);
@@ -26,6 +25,10 @@ struct Queue {
 };
 
 Queue& Q() { return eng::ProcessState::Get<Queue>(); }
+
+// The thread the program starts on: an identity of the process, not state of a run, so a
+// worker that queues first in a later run cannot take its place.
+const std::thread::id main_thread = std::this_thread::get_id();
 
 void FlushPrefs() { eng::Prefs::Save(); }
 
@@ -44,7 +47,7 @@ void NextFrameCall::Queue(Action action, bool once) {
     q.pending.store(true, std::memory_order_release);
   }
   try {
-    if (std::this_thread::get_id() != q.main_thread)
+    if (std::this_thread::get_id() != main_thread)
       throw std::runtime_error("the next-frame agent can only be made on the main thread");
     CheckAgent();
   } catch (...) {

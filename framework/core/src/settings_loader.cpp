@@ -76,7 +76,6 @@ std::optional<std::string> LoadSettings() {
     eng::log::Error("Settings: " + *error);
     break;
   }
-  AwakeStatic::set_enabled(TeskSettings::settings().static_awake_initialization);
   Utility::TeskDebugExtensions::SetSettingsSource(&FlagsFromSettings);
   return error;
 }

@@ -20,12 +20,8 @@ struct State {
   AtomicHandlerList<AnalyticsManager::EventHandler> on_log_event;
   AtomicHandlerList<AnalyticsManager::ScreenViewHandler> on_screen_view_log;
   int32_t game_mode = 0;
+  // Subscribed to the engine's scene signal, whose callbacks go with the same shutdown.
   std::atomic<bool> listening{false};
-  int scene_listener = 0;  // the listener's id on the engine's signal
-  // The engine's signal may outlive this state.
-  ~State() {
-    if (listening) eng::SceneManager::activeSceneChanged.Remove(scene_listener);
-  }
 };
 
 State& S() { return eng::ProcessState::Get<State>(); }
@@ -92,7 +88,7 @@ void Set(AnalyticsFields& fields, std::string_view name, AnalyticsValue value) {
 void AnalyticsManager::ListenToScreens() {
   State& s = S();
   if (s.listening.exchange(true)) return;
-  s.scene_listener = eng::SceneManager::activeSceneChanged.Add(&OnActiveSceneChanged);
+  eng::SceneManager::activeSceneChanged.Add(&OnActiveSceneChanged);
 }
 
 void AnalyticsManager::Log(std::string_view event_name, const AnalyticsFields& fields) {

@@ -29,9 +29,8 @@ inline eng::AudioClipPtr Tone(float hz, float seconds, float amplitude = 0.5f, i
 
 class AudioTest : public EngineTest {
  protected:
-  void SetUp() override {
-    eng::AudioOutput::Configure(Output());
-    EngineTest::SetUp();
+  void BeforeStart() override { eng::AudioOutput::Configure(Output()); }
+  void Started() override {
     if (RecordMix())
       eng::AudioOutput::SetMixListener([this](std::span<const float> samples, int) {
         mix.insert(mix.end(), samples.begin(), samples.end());

@@ -20,14 +20,7 @@ struct Counter {
   int n = 0;
 };
 
-struct ProcessStates : test::EngineTest {
-  // Ends this engine run and starts the next with the same options.
-  void NextRun() {
-    eng::EngineOptions o = eng::Engine::options();
-    eng::Engine::Shutdown();
-    ASSERT_FALSE(eng::Engine::Init(o));
-  }
-};
+using ProcessStates = test::EngineTest;
 
 TEST_F(ProcessStates, WhatOneEngineRunMadeIsGoneInTheNext) {
   eng::ProcessState::Get<Counter>().n = 5;

@@ -17,15 +17,10 @@ namespace test {
 
 class SettingsTest : public EngineTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
+  // Every run, the next launch's too, reads its settings from the same assets folder.
+  void Started() override {
     assets_ = dataDir() + "/assets";
     std::filesystem::create_directories(assets_ + "/settings");
-    eng::Paths::SetAssetsPath(assets_);
-  }
-  // The next launch, on the same data folder and assets: the settings load afresh.
-  void NextRun() {
-    EngineTest::NextRun();
     eng::Paths::SetAssetsPath(assets_);
   }
 

@@ -29,9 +29,6 @@ class LocalizationTest : public EngineTest {
       saved_env_[Index(name)] = value ? std::optional<std::string>(value) : std::nullopt;
       unsetenv(name);
     }
-    assets_ = dataDir() + "/assets";
-    std::filesystem::create_directories(assets_);
-    PrepareRun();
   }
   void TearDown() override {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -43,10 +40,12 @@ class LocalizationTest : public EngineTest {
     }
     EngineTest::TearDown();
   }
-  // The next launch, on the same data folder and assets.
-  void NextRun() {
-    EngineTest::NextRun();
-    PrepareRun();
+  // What every engine run of these tests starts from, the next launch's too.
+  void Started() override {
+    assets_ = dataDir() + "/assets";
+    std::filesystem::create_directories(assets_);
+    eng::Paths::SetAssetsPath(assets_);
+    Tesk::Localization::LoadableLangText::set_allow_loopback_http(true);
   }
 
   static Tesk::TeskSettingsData& settings() { return Tesk::TeskSettings::settings(); }
@@ -63,11 +62,6 @@ class LocalizationTest : public EngineTest {
   }
 
  private:
-  // What every engine run of these tests starts from.
-  void PrepareRun() {
-    eng::Paths::SetAssetsPath(assets_);
-    Tesk::Localization::LoadableLangText::set_allow_loopback_http(true);
-  }
   static int Index(const char* name) { return name[1] == 'C' ? (name[3] == 'A' ? 0 : 1) : 2; }
   std::string assets_;
   std::optional<std::string> saved_env_[3];

@@ -29,14 +29,10 @@ class TextLoadingTest : public test::LocalizationTest {
                          });
     server_.Start();
     setenv("LANG", "en_US.UTF-8", 1);
-    Listen();
   }
-  // The next launch: the texts come in the same format and are listened to again.
-  void NextRun() {
-    LocalizationTest::NextRun();
-    Listen();
-  }
-  void Listen() {
+  // Every run, the next launch's too: the texts come in one format and are listened to.
+  void Started() override {
+    LocalizationTest::Started();
     settings().locale_text_format = uint8_t(Tesk::TextFormat::JsonSingleRoot);
     LocalizationManager::OnLanguageLoaded() += Tesk::Delegate<void(Language)>([this](Language l) {
       announced.push_back(l);

@@ -15,16 +15,9 @@
 
 namespace {
 
-template <class Wiring>
-using Case = test::UnwiredCase<Wiring>;
-
-class WiringTest : public test::EngineTest {
- protected:
-  template <class T>
-  static T* Make(const char* name) {
-    return eng::GameObject::Create(name)->AddComponent<T>();
-  }
-};
+using test::Case;
+using test::Make;
+using WiringTest = test::EngineTest;
 
 TEST_F(WiringTest, PlayerBindNamesTheRequiredReferencesLeftEmpty) {
   using Wiring = PlayerController::Wiring;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/core/game_object.h"
 #include "support/engine_fixture.h"
 
@@ -36,12 +38,17 @@ TEST_F(LiveInstanceTest, AnObjectOnAnInactiveRootCountsFromItsCreation) {
   EXPECT_EQ(Scoreboard::Instance(), board);
 }
 
+// An owner outside the world is never destroyed by the shutdown: only the process state's
+// clearing can empty its place.
+struct Unmanaged {
+  LiveInstance<Unmanaged> live{this};
+};
+
 TEST_F(LiveInstanceTest, AFreshEngineStartsWithNone) {
-  eng::GameObject::Create("Kept")->AddComponent<Scoreboard>();
-  ASSERT_NE(Scoreboard::Instance(), nullptr);
-  TearDown();
-  SetUp();
-  EXPECT_EQ(Scoreboard::Instance(), nullptr);
+  auto kept = std::make_unique<Unmanaged>();
+  ASSERT_EQ(LiveInstance<Unmanaged>::Get(), kept.get());
+  NextRun();
+  EXPECT_EQ(LiveInstance<Unmanaged>::Get(), nullptr);
 }
 
 }  // namespace

@@ -13,13 +13,8 @@
 
 namespace {
 
-template <class Wiring>
-using Case = test::UnwiredCase<Wiring>;
-
-template <class T>
-T* Make(const char* name) {
-  return eng::GameObject::Create(name)->AddComponent<T>();
-}
+using test::Case;
+using test::Make;
 
 using ShellWiringTest = test::EngineTest;
 

@@ -8,8 +8,7 @@
 
 namespace {
 
-template <class Wiring>
-using Case = test::UnwiredCase<Wiring>;
+using test::Case;
 
 using SkyWiringTest = test::WeatherTest;
 

@@ -44,8 +44,6 @@ class ProcessSignal {
   using Fn = typename Signal<Args...>::Fn;
   int Add(Fn fn) const { return Get().Add(std::move(fn)); }
   void Remove(int id) const { Get().Remove(id); }
-  void Clear() const { Get().Clear(); }
-  size_t size() const { return Get().size(); }
   template <class... A>
   void Emit(A&&... args) const {
     Get().Emit(std::forward<A>(args)...);

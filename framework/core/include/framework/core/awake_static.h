@@ -14,10 +14,9 @@ class AwakeStatic {
     const char* what() const noexcept override { return "by Tesk Settings."; }
   };
 
-  // Copied from the settings flag static_awake_initialization when the settings load;
-  // true until then.
+  // The settings flag static_awake_initialization once the settings have loaded; true until
+  // then (asking never loads them).
   static bool enabled();
-  static void set_enabled(bool value);
 
   // Returns when static start-up is on, otherwise throws SkipAwakeStatic. `target` names
   // the class whose start-up is gated; it is only for the reader of the call.
