@@ -11,7 +11,6 @@ namespace {
 struct State {
   bool done = false;
   std::vector<eng::Tween> paused_tweens;  // the tweens the framework's pause stopped
-  bool has_paused_list = false;
 };
 State& S() { return eng::ProcessState::Get<State>(); }
 
@@ -26,8 +25,6 @@ eng::TweenSettings TweenInit::GameSettings() {
   return settings;
 }
 
-bool TweenInit::done() { return S().done; }
-
 void TweenInit::Init() {
   if (S().done) return;
   S().done = true;
@@ -40,11 +37,8 @@ void TweenInit::OnPause(bool paused) {
   if (paused) {
     s.paused_tweens.clear();
     eng::Tweens::PauseAll(&s.paused_tweens);
-    s.has_paused_list = true;
     return;
   }
-  if (!s.has_paused_list) return;
   for (eng::Tween& tween : s.paused_tweens) tween.Play();
   s.paused_tweens.clear();
-  s.has_paused_list = false;
 }

@@ -11,8 +11,6 @@ class TweenInit {
   // The game's pools: 200 tweens, 10 sequences, safe mode, verbose. The game manager sets
   // them up again when its scene starts.
   static eng::TweenSettings GameSettings();
-  // Init has run since the engine started.
-  static bool done();
 
  private:
   static void OnPause(bool paused);
