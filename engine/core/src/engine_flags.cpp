@@ -96,6 +96,22 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
     o.start_scene = v;
     return std::string();
   });
+  p.Add("--renderer", "auto|gpu|software",
+        "who draws: the accelerated renderer where there is one (auto), it alone, or software",
+        [&o](std::string_view v) -> std::string {
+          if (v == "auto")
+            o.renderer = RendererChoice::Auto;
+          else if (v == "gpu")
+            o.renderer = RendererChoice::Gpu;
+          else if (v == "software")
+            o.renderer = RendererChoice::Software;
+          else
+            return "expected auto, gpu or software";
+          return {};
+        });
+  p.AddSwitch("--draw-every-frame",
+              "headless, draw every frame, not only those whose picture is used",
+              [&o] { o.draw_every_frame = true; });
   p.AddSwitch("--offline", "the network counts as unreachable", [&o] { o.offline = true; });
   p.Add("--platform", "NAME",
         "run as another platform: linux (default), android, ios, windows, macos",

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
 #include "engine/core/input.h"
@@ -57,6 +58,12 @@ Window* Window::Open(const std::string& title) {
   SDL_RenderSetLogicalSize(win->renderer_, win->logical_w_, win->logical_h_);
   Current() = win;
   Engine::AddSystem(win);
+  // Which renderer drew the run's pictures, or none.
+  Engine::AddDumpSection("renderer", [] {
+    Window* w = Get();
+    if (!w || w->frames_drawn_ == 0) return nlohmann::json("none");
+    return nlohmann::json(w->accelerated_ ? "gpu" : "software");
+  });
   return win;
 }
 
@@ -75,6 +82,7 @@ void Window::RequestCapture(std::string path, int scale) {
 }
 
 void Window::DrawFrame() {
+  ++frames_drawn_;
   SceneRenderer::Draw(renderer_, Screen::width(), Screen::height(), clearColor);
   for (size_t i = 0; i < drawers_.size(); ++i) {
     try {

@@ -20,6 +20,9 @@ namespace eng {
 
 class FlagParser;
 
+// Which SDL renderer draws: the accelerated one where the system offers it, else software.
+enum class RendererChoice { Auto, Gpu, Software };
+
 struct EngineOptions {
   Product product;  // its folders, its log files and the identity Application reports
   bool headless = false;
@@ -35,6 +38,9 @@ struct EngineOptions {
   bool offline = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool window = true;  // false: no SDL video at all (tests)
+  RendererChoice renderer = RendererChoice::Auto;
+  // Headless runs draw only the frames whose picture is used; this draws every one.
+  bool draw_every_frame = false;
   bool open_log_file = true;
 };
 

@@ -30,6 +30,8 @@ class Window final : public EngineSystem {
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* sdl() const { return window_; }
   bool accelerated() const { return accelerated_; }
+  // Frames drawn so far; headless runs skip the frames whose picture is not used.
+  int64_t framesDrawn() const { return frames_drawn_; }
   // Shown where no camera clears the screen.
   Color clearColor = {0.f, 0.f, 0.f, 1.f};
 
@@ -61,6 +63,7 @@ class Window final : public EngineSystem {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
+  int64_t frames_drawn_ = 0;
   int logical_w_ = 0, logical_h_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from fullscreen
   std::vector<std::pair<int, std::function<void()>>> drawers_;
