@@ -35,6 +35,8 @@ class BotRun : public ::testing::Test {
     dump = test::ReadJson(dir / "played.json");
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
+
+ public:
   static std::string Path(const std::string& name) { return (dir / name).string(); }
 
   static inline fs::path dir;
@@ -57,19 +59,42 @@ TEST_F(BotRun, PlaysRoundsToTheirEndHittingMostShots) {
   EXPECT_LT(hits, shots);  // the aim's spread does miss
 }
 
-TEST_F(BotRun, ItsRecordingReplaysWithoutItToTheSameState) {
-  ASSERT_EQ(played.status, 0) << played.output;
+// The recording replayed without the bot, with `flags` added; the dump's differences from the
+// bot's run.
+std::vector<std::string> Replay(const std::string& name, const std::string& flags,
+                                nlohmann::json* replayed_dump) {
   test::Result replayed = test::RunProgram(
-      FIELDSHOT_PROGRAM, kFlags + " --data-dir " + Path("b") + " --input " + Path("rec.txt") +
-                             " --dump-state " + Path("replayed.json"));
-  ASSERT_EQ(replayed.status, 0) << replayed.output;
-  nlohmann::json a = dump, b = test::ReadJson(dir / "replayed.json");
-  ASSERT_TRUE(b.is_object()) << replayed.output;
+      FIELDSHOT_PROGRAM, kFlags + " " + flags + " --data-dir " + BotRun::Path(name) + " --input " +
+                             BotRun::Path("rec.txt") + " --dump-state " +
+                             BotRun::Path(name + ".json"));
+  EXPECT_EQ(replayed.status, 0) << replayed.output;
+  nlohmann::json a = BotRun::dump, b = test::ReadJson(BotRun::dir / (name + ".json"));
+  EXPECT_TRUE(b.is_object()) << replayed.output;
   EXPECT_FALSE(b.contains("bot"));
+  *replayed_dump = b;
   a.erase("bot");  // the bot's own figures exist only where it played
+  a.erase("renderer"), b.erase("renderer");
   std::vector<std::string> differences;
   test::DumpDifferences(a, b, "", differences, "the bot's run");
+  return differences;
+}
+
+TEST_F(BotRun, ItsRecordingReplaysWithoutItToTheSameState) {
+  ASSERT_EQ(played.status, 0) << played.output;
+  nlohmann::json replayed;
+  auto differences = Replay("replayed", "", &replayed);
   EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+}
+
+// Drawing changes nothing: the bot's run drew no frame, and the same round drawn frame by
+// frame ends in the same state.
+TEST_F(BotRun, DrawingEveryFrameLeavesTheSameState) {
+  ASSERT_EQ(played.status, 0) << played.output;
+  EXPECT_EQ(dump["renderer"], "none");
+  nlohmann::json drawn;
+  auto differences = Replay("drawn", "--draw-every-frame", &drawn);
+  EXPECT_TRUE(differences.empty()) << ::testing::PrintToString(differences);
+  EXPECT_NE(drawn["renderer"], "none");
 }
 
 TEST(BotFlags, BadValuesEndTheProgramWithStatus2) {

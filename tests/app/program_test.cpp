@@ -54,6 +54,7 @@ TEST_F(Program, RunsHeadlessAndDumpsItsStateAndLastFrame) {
 
 TEST_F(Program, BadInputEndsWithAClearMessageAndStatusTwo) {
   Write("bad.txt", "1 down 10 10\n2 wiggle\n");
+  Write("nameless.txt", "1 screenshot\n");
   struct Case {
     std::string args, says;
   } cases[] = {
@@ -63,6 +64,8 @@ TEST_F(Program, BadInputEndsWithAClearMessageAndStatusTwo) {
       {"--clock yesterday", "--clock"},
       {"--input " + Path("missing.txt"), "cannot read"},
       {"--input " + Path("bad.txt"), "line 2"},
+      {"--input " + Path("nameless.txt"), "screenshot needs a file name"},
+      {"--renderer fast", "--renderer"},
   };
   for (auto& c : cases) {
     Result r = RunProgram(Headless() + " --frames 1 " + c.args);
@@ -88,6 +91,28 @@ TEST_F(Program, AScriptedRunPlaysThrough) {
                         " --dump-state " + Path("s.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(test::ReadJson(Path("s.json"))["frame"], 12);
+}
+
+// Headless runs draw only the frames whose picture is written: those a script names, those the
+// player saves with Space, and the last with --screenshot; a run without any draws nothing.
+TEST_F(Program, DrawsOnlyTheFramesWhosePictureIsUsed) {
+  Result plain = RunProgram(Headless() + " --frames 20 --dump-state " + Path("plain.json"));
+  ASSERT_EQ(plain.status, 0) << plain.output;
+  EXPECT_EQ(test::ReadJson(Path("plain.json"))["renderer"], "none");
+
+  Write("shots.txt", "5 screenshot " + Path("frame 5.png") + "\n8 key Space\n");
+  Result shot = RunProgram(Headless() + " --frames 20 --size 320x180 --input " + Path("shots.txt") +
+                           " --dump-state " + Path("shots.json"));
+  ASSERT_EQ(shot.status, 0) << shot.output;
+  EXPECT_NE(test::ReadJson(Path("shots.json"))["renderer"], "none");
+  SDL_Surface* frame = IMG_Load(Path("frame 5.png").c_str());
+  ASSERT_TRUE(frame) << IMG_GetError();
+  EXPECT_EQ(frame->w, 320);
+  SDL_FreeSurface(frame);
+  int saved = 0;
+  for (const auto& f : fs::directory_iterator(Path("data/data")))
+    saved += f.path().extension() == ".png";
+  EXPECT_EQ(saved, 1) << "the screenshot Space saves";
 }
 
 TEST_F(Program, TheDemoSceneDrawsTheFieldAndLetsBodiesFall) {

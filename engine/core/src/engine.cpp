@@ -174,6 +174,7 @@ void Frame() {
 
   SceneManager::StepOperations();
   World::RunLateUpdate();
+  for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->BeforeDraw();
   for (size_t i = 0; i < s.systems.size(); ++i) s.systems[i]->Render();
   Routines::StepEndOfFrame();
   World::ProcessDestroys();

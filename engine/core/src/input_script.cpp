@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/flags.h"
+#include "engine/core/frame_capture.h"
 #include "engine/core/input.h"
 #include "engine/core/paths.h"
 
@@ -31,6 +32,13 @@ std::optional<float> ParseFloat(std::string_view text) {
   if (ec != std::errc() || p != text.data() + text.size() || text.empty() || !std::isfinite(v))
     return std::nullopt;
   return v;
+}
+
+// The words from `first` on, one space between them: names that have spaces.
+std::string RestOfLine(const std::vector<std::string_view>& words, size_t first) {
+  std::string text(words[first]);
+  for (size_t i = first + 1; i < words.size(); ++i) (text += ' ') += words[i];
+  return text;
 }
 
 char* Put(char* at, char* end, std::string_view text) {
@@ -66,7 +74,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     if (w.size() < 2) return fail("an event name must follow the frame");
     std::string_view kind = w[1];
     if (kind == "down" || kind == "move" || kind == "up") {
-      e.kind = kind == "down" ? ScriptEvent::Kind::Down
+      e.kind = kind == "down"   ? ScriptEvent::Kind::Down
                : kind == "move" ? ScriptEvent::Kind::Move
                                 : ScriptEvent::Kind::Up;
       if (w.size() < 4 || w.size() > 5) return fail(std::string(kind) + " needs X Y [FINGER]");
@@ -82,13 +90,16 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
     } else if (kind == "key") {
       if (w.size() < 3) return fail("key needs a key name");
       // Some names have spaces ("Left Shift"): the rest of the line is the name.
-      e.key = w[2];
-      for (size_t i = 3; i < w.size(); ++i) (e.key += ' ') += w[i];
+      e.key = RestOfLine(w, 2);
       if (Input::KeyFromName(e.key) == 0) return fail("unknown key name: " + e.key);
       e.kind = ScriptEvent::Kind::Key;
     } else if (kind == "background" || kind == "foreground") {
       if (w.size() != 2) return fail(std::string(kind) + " takes no arguments");
       e.kind = kind == "background" ? ScriptEvent::Kind::Background : ScriptEvent::Kind::Foreground;
+    } else if (kind == "screenshot") {
+      if (w.size() < 3) return fail("screenshot needs a file name");
+      e.key = RestOfLine(w, 2);
+      e.kind = ScriptEvent::Kind::Screenshot;
     } else {
       return fail("unknown event: " + std::string(kind));
     }
@@ -116,19 +127,34 @@ void InputScript::Feed(int64_t frame) {
     const ScriptEvent& e = events_[next_++];
     if (e.frame < frame) continue;  // frames already gone by
     switch (e.kind) {
-      case ScriptEvent::Kind::Down: Input::PushDown(e.finger, e.x, e.y); break;
-      case ScriptEvent::Kind::Move: Input::PushMove(e.finger, e.x, e.y); break;
-      case ScriptEvent::Kind::Up: Input::PushUp(e.finger, e.x, e.y); break;
-      case ScriptEvent::Kind::Key: Input::PushKey(Input::KeyFromName(e.key)); break;
-      case ScriptEvent::Kind::Background: Input::PushBackground(true); break;
-      case ScriptEvent::Kind::Foreground: Input::PushBackground(false); break;
+      case ScriptEvent::Kind::Down:
+        Input::PushDown(e.finger, e.x, e.y);
+        break;
+      case ScriptEvent::Kind::Move:
+        Input::PushMove(e.finger, e.x, e.y);
+        break;
+      case ScriptEvent::Kind::Up:
+        Input::PushUp(e.finger, e.x, e.y);
+        break;
+      case ScriptEvent::Kind::Key:
+        Input::PushKey(Input::KeyFromName(e.key));
+        break;
+      case ScriptEvent::Kind::Background:
+        Input::PushBackground(true);
+        break;
+      case ScriptEvent::Kind::Foreground:
+        Input::PushBackground(false);
+        break;
+      case ScriptEvent::Kind::Screenshot:
+        FrameCapture::Ask(e.key);
+        break;
     }
   }
 }
 
 size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
-  static constexpr std::string_view kNames[] = {"down", "move", "up", "key", "background",
-                                                "foreground"};
+  static constexpr std::string_view kNames[] = {"down",       "move",       "up",        "key",
+                                                "background", "foreground", "screenshot"};
   char* at = out;
   char* end = out + size;
   auto [p, ec] = std::to_chars(at, end, e.frame);
@@ -144,9 +170,13 @@ size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
       at = Put(at, end, " ");
       if (at < end) *at++ = char('0' + e.finger % 10);
       break;
-    case ScriptEvent::Kind::Key: at = Put(Put(at, end, " "), end, e.key); break;
+    case ScriptEvent::Kind::Key:
+    case ScriptEvent::Kind::Screenshot:
+      at = Put(Put(at, end, " "), end, e.key);
+      break;
     case ScriptEvent::Kind::Background:
-    case ScriptEvent::Kind::Foreground: break;
+    case ScriptEvent::Kind::Foreground:
+      break;
   }
   return size_t(at - out);
 }

@@ -2,6 +2,7 @@
 //   FRAME down|move|up X Y [FINGER]   screen pixels, origin top left
 //   FRAME key NAME                    SDL key names (Escape, Space, F12, Left Shift)
 //   FRAME background | foreground     the system pauses or resumes the application
+//   FRAME screenshot FILE             a PNG of that frame as drawn
 // Frames count from 1; blank lines and lines starting with '#' are skipped.
 #pragma once
 
@@ -14,12 +15,12 @@
 namespace eng {
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Key, Background, Foreground };
+  enum class Kind { Down, Move, Up, Key, Background, Foreground, Screenshot };
   int64_t frame = 1;
   Kind kind = Kind::Down;
   float x = 0, y = 0;
   int finger = 0;
-  std::string key;
+  std::string key;  // the key's name, or the screenshot's file
 };
 
 class InputScript {

@@ -53,13 +53,16 @@ class OverlaySystem final : public EngineSystem {
     wants_pointer = io.WantCaptureMouse;
   }
 
-  void Draw() {
+  // The overlay's windows take their input whether or not the frame is drawn.
+  void BeforeDraw() override {
     if (!enabled) return;
-    if (built_frame != Time::frameCount()) {
-      built_frame = Time::frameCount();
-      Build();
-    }
-    ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+    built_frame = Time::frameCount();
+    Build();
+  }
+
+  void Draw() {
+    if (enabled && built_frame == Time::frameCount())
+      ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
   }
 
   void Shutdown() override {

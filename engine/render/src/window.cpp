@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/application.h"
+#include "engine/core/frame_capture.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
@@ -77,8 +78,7 @@ void Window::RemoveDrawer(int id) {
 }
 
 void Window::RequestCapture(std::string path, int scale) {
-  capture_path_ = std::move(path);
-  capture_scale_ = std::clamp(scale, 1, kMaxCaptureScale);
+  FrameCapture::Ask(std::move(path), std::clamp(scale, 1, kMaxCaptureScale));
 }
 
 void Window::DrawFrame() {
@@ -173,16 +173,20 @@ void Window::Render() {
     logical_h_ = Screen::height();
     SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
   }
-  DrawFrame();
+  std::optional<FrameCapture::Request> capture = FrameCapture::Take();
   const std::string& shot = Engine::options().screenshot;
-  if (!capture_path_.empty()) {
+  bool last_shot = !shot.empty() && Engine::IsLastFrame();
+  // Nobody sees a headless frame unless its picture is written.
+  if (Application::isHeadless() && !Engine::options().draw_every_frame && !capture && !last_shot)
+    return;
+  DrawFrame();
+  if (capture) {
     // The frame as drawn, or drawn once more on a larger target.
-    SurfacePtr surface = capture_scale_ == 1 ? ReadBackBuffer() : CaptureSurface(capture_scale_);
-    Save(surface.get(), capture_path_);
-    capture_path_.clear();
-  } else if (!shot.empty() && Engine::IsLastFrame()) {
-    Save(ReadBackBuffer().get(), shot);
+    int scale = std::clamp(capture->scale, 1, kMaxCaptureScale);
+    SurfacePtr surface = scale == 1 ? ReadBackBuffer() : CaptureSurface(scale);
+    Save(surface.get(), capture->path);
   }
+  if (last_shot) Save(ReadBackBuffer().get(), shot);
   SDL_RenderPresent(renderer_);
 }
 

@@ -34,6 +34,7 @@ class UiSystem final : public EngineSystem {
     SceneRenderer::SetLateCameraDrawer(&DrawCanvasesOfCamera);
   }
   void FrameStart() override { Attach(); }
+  void BeforeDraw() override { PrepareCanvases(); }
   void Shutdown() override {
     Window* w = Window::Get();
     if (w && w == window_) {
@@ -81,6 +82,18 @@ SDL_Rect ScreenBox(const RectTransform& rt, const Transform::Matrix& view) {
   int x0 = int(std::floor(lo_x + 0.5f)), y0 = int(std::floor(lo_y + 0.5f));
   int x1 = int(std::floor(hi_x + 0.5f)), y1 = int(std::floor(hi_y + 0.5f));
   return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Layout and text shaping for every node the drawing may reach, drawn frame or not.
+void PrepareNode(RectTransform& node, const RectTransform* parent, float pixel_scale) {
+  node.RefreshWithParent(parent);
+  if (Graphic* g = node.parts().graphic; IsLive(g))
+    World::Guard("UI layout", [&] { g->PrepareDraw(pixel_scale); });
+  for (Transform* t : node.transform().children()) {
+    GameObject* go = t->gameObject();
+    if (!go->activeInHierarchy() || go->destroyed()) continue;
+    if (auto* child = go->GetComponent<RectTransform>()) PrepareNode(*child, &node, pixel_scale);
+  }
 }
 
 void DrawGraphic(Graphic* g, UiDrawContext& context) {
@@ -144,6 +157,14 @@ SDL_Texture* WhiteTexture(SDL_Renderer* renderer) {
   s.white_ = t;
   s.white_renderer_ = renderer;
   return t;
+}
+
+void PrepareCanvases() {
+  for (Canvas* c : Canvas::drawOrder()) {
+    c->UpdateLayout();
+    RectTransform* root = c->rectTransform();
+    PrepareNode(*root, root->parentRect(), c->pixelScale());
+  }
 }
 
 void DrawCanvas(Canvas& canvas, SpriteBatch& batch) {

@@ -14,6 +14,8 @@ namespace eng::ui_internal {
 
 // Makes sure the canvases are drawn in the current window's frame.
 void EnsureDrawing();
+// Layout and text shaping of every canvas, before the frame's drawing, drawn or not.
+void PrepareCanvases();
 // Draws every root canvas in order onto the current window.
 void DrawCanvases();
 // The world-space canvases drawn with the pass of `camera`, a camera over the interface.

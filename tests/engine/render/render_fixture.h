@@ -61,10 +61,10 @@ class RenderTest : public EngineTest {
     o.headless = true;
     o.width = kWidth;
     o.height = kHeight;
+    o.draw_every_frame = true;  // these tests look at what each frame drew
   }
-  void SetUp() override {
-    EngineTest::SetUp();
-    if (HasFatalFailure()) return;
+  // Every engine run, the first and each NextRun, has its window and assets folder.
+  void Started() override {
     window = eng::Window::Open("render test");
     ASSERT_NE(window, nullptr);
     assets = dataDir() + "/assets";

@@ -44,9 +44,13 @@ void ExpectSame(const std::vector<eng::ScriptEvent>& got,
 
 TEST(InputScriptFormat, EveryEventReadsBackExactly) {
   const std::vector<eng::ScriptEvent> events = {
-      Event(1, Kind::Down, 1.f / 3, 2.f / 3),  Event(2, Kind::Move, 0.1f, 1e-7f, 9),
-      Event(3, Kind::Up, 1234.5678f, -3.f, 1), Event(4, Kind::Key, 0, 0, 0, "Left Shift"),
-      Event(5, Kind::Key, 0, 0, 0, "F11"),     Event(6, Kind::Background),
+      Event(1, Kind::Down, 1.f / 3, 2.f / 3),
+      Event(2, Kind::Move, 0.1f, 1e-7f, 9),
+      Event(3, Kind::Up, 1234.5678f, -3.f, 1),
+      Event(4, Kind::Key, 0, 0, 0, "Left Shift"),
+      Event(5, Kind::Key, 0, 0, 0, "F11"),
+      Event(6, Kind::Background),
+      Event(7, Kind::Screenshot, 0, 0, 0, "shots/frame 7.png"),
       Event(123456789012, Kind::Foreground),
   };
   std::string text;

@@ -53,8 +53,11 @@ class EngineSystem {
   virtual ~EngineSystem() = default;
   virtual void FrameStart() {}  // after input, before any callback
   virtual void FixedStep() {}   // after the fixed-step callbacks of each step
-  virtual void Render() {}      // the drawing phase
-  virtual void FrameEnd() {}    // after destruction
+  // After the late update, drawn frame or not: what drawing reads is made ready here
+  // (layout, text shaping), so that drawing changes nothing and may be skipped.
+  virtual void BeforeDraw() {}
+  virtual void Render() {}    // the drawing phase, which headless runs mostly skip
+  virtual void FrameEnd() {}  // after destruction
   virtual void Shutdown() {}
 };
 

@@ -40,7 +40,7 @@ class Window final : public EngineSystem {
   int AddDrawer(std::function<void()> draw);
   void RemoveDrawer(int id);
 
-  // Captures the next drawn frame to a PNG at `scale` times the screen size (1 to 8).
+  // Captures this frame, drawn headless too, to a PNG at `scale` times the screen size (1 to 8).
   void RequestCapture(std::string path, int scale = 1);
   // Draws the current state once more at `scale` times the screen size and writes it.
   bool CaptureNow(const std::string& path, int scale = 1);
@@ -68,8 +68,6 @@ class Window final : public EngineSystem {
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from fullscreen
   std::vector<std::pair<int, std::function<void()>>> drawers_;
   int next_drawer_ = 1;
-  std::string capture_path_;
-  int capture_scale_ = 1;
 };
 
 }  // namespace eng

@@ -38,6 +38,9 @@ class Graphic : public UiBehaviour {
   // The canvas this graphic is drawn on (its root canvas).
   Canvas* canvas() const;
 
+  // Makes ready what Draw reads, every frame before drawing, drawn or not; Draw then changes
+  // nothing. `pixel_scale` is the canvas's drawing pixels per canvas unit.
+  virtual void PrepareDraw(float pixel_scale) { (void)pixel_scale; }
   virtual void Draw(UiDrawContext& context) = 0;
   // Layout sizes of the content in canvas units (axis 0 width, 1 height); -1 has none.
   virtual float PreferredSize(int axis, float pixel_scale) {

@@ -37,6 +37,7 @@ class Text final : public Graphic {
   const TextLayout& layout();
   float pixelScale() const { return pixel_scale_; }
 
+  void PrepareDraw(float pixel_scale) override { Prepare(pixel_scale); }
   void Draw(UiDrawContext& context) override;
   float PreferredSize(int axis, float pixel_scale) override;
   uint64_t LayoutInputKey() const override;
