@@ -21,6 +21,7 @@ inline eng::EngineOptions Options(bool window = false, int width = 1280, int hei
   eng::EngineOptions o;
   o.window = window;
   o.headless = window;
+  o.draw_every_frame = window;  // a benchmark with a window times drawing
   o.width = width;
   o.height = height;
   o.fixed_dt = 0.02;

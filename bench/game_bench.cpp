@@ -163,6 +163,7 @@ bool StartGame() {
   eng::log::SetConsole(false);
   eng::EngineOptions o;
   o.headless = true;
+  o.draw_every_frame = true;  // the bench takes the window out of the frames it runs undrawn
   o.fixed_dt = 0.02;
   o.seed = 11;
   o.seed_set = true;
