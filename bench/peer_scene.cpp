@@ -313,7 +313,6 @@ Figures Summary(std::vector<double> ms) {
 int RunScene(eng::RendererChoice choice, bool start_only) {
   eng::EngineOptions options = bench::Options(true, kWidth, kHeight);
   options.renderer = choice;
-  options.draw_every_frame = true;
   bench::StartEngine(options);
   eng::Window* window = eng::Window::Open("peer scene");
   if (!window || (choice == eng::RendererChoice::Gpu && !window->accelerated())) {
