@@ -88,9 +88,9 @@ Window* Window::Open(const std::string& title) {
   SDL_RendererInfo info;
   win->accelerated_ =
       SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
-  // A pbuffer's swap does nothing: unfinished, Mesa queues frame after frame (hundreds of MB)
-  // and the next texture upload waits for all of them.
-  if (win->accelerated_ && Application::isHeadless())
+  // The offscreen driver's pbuffer swap does nothing: unfinished, Mesa queues frame after frame
+  // (hundreds of MB) and the next texture upload waits for all of them.
+  if (win->accelerated_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
     win->finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   win->logical_w_ = Screen::width();
   win->logical_h_ = Screen::height();

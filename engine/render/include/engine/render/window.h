@@ -64,7 +64,7 @@ class Window final : public EngineSystem {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
-  void (*finish_)() = nullptr;  // the GL driver's glFinish, headless
+  void (*finish_)() = nullptr;  // the GL driver's glFinish, on the offscreen video driver
   int64_t frames_drawn_ = 0;
   int logical_w_ = 0, logical_h_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from fullscreen
