@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
 #include <string>
 
 #include "support/image_difference.h"
@@ -12,6 +13,8 @@
 namespace {
 
 using test::Result;
+
+using Surface = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 constexpr const char* kNoAccelerated = "cannot draw with the accelerated renderer";
 
@@ -25,23 +28,21 @@ class Renderer : public test::ProgramTest {
                                 Path(run) + " --screenshot " + Path(run + ".png") +
                                 " --dump-state " + Path(run + ".json") + " " + args);
   }
-  std::string DumpedRenderer(const std::string& run) const {
+  std::string Dumped(const std::string& run, const char* field) const {
     auto dump = test::ReadJson(Path(run + ".json"));
-    return dump.contains("renderer") ? dump["renderer"].get<std::string>() : "";
+    return dump.contains(field) ? dump[field].get<std::string>() : "";
   }
-  SDL_Surface* Shot(const std::string& run) {
-    SDL_Surface* png = IMG_Load(Path(run + ".png").c_str());
-    if (!png) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(png);
-    return rgba;
+  Surface Shot(const std::string& run) const {
+    Surface png(IMG_Load(Path(run + ".png").c_str()), SDL_FreeSurface);
+    return {png ? SDL_ConvertSurfaceFormat(png.get(), SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
+            SDL_FreeSurface};
   }
 };
 
 TEST_F(Renderer, GpuAndSoftwareDrawTheMenuAndARoundAlike) {
   struct Case {
-    std::string name, args;
-  } cases[] = {{"menu", "--frames 20"}, {"round", "--bot --frames 200"}};
+    std::string name, args, layout;
+  } cases[] = {{"menu", "--frames 20", "Menu"}, {"round", "--bot --frames 200", "Playground"}};
   for (const Case& c : cases) {
     Result gpu = Run(c.name + "-gpu", "--renderer gpu " + c.args);
     if (gpu.status != 0 && gpu.output.find(kNoAccelerated) != std::string::npos)
@@ -49,18 +50,16 @@ TEST_F(Renderer, GpuAndSoftwareDrawTheMenuAndARoundAlike) {
     ASSERT_EQ(gpu.status, 0) << c.name << "\n" << gpu.output;
     Result software = Run(c.name + "-software", "--renderer software " + c.args);
     ASSERT_EQ(software.status, 0) << c.name << "\n" << software.output;
-    EXPECT_EQ(DumpedRenderer(c.name + "-gpu"), "gpu");
-    EXPECT_EQ(DumpedRenderer(c.name + "-software"), "software");
+    EXPECT_EQ(Dumped(c.name + "-gpu", "layout"), c.layout);
+    EXPECT_EQ(Dumped(c.name + "-gpu", "renderer"), "gpu");
+    EXPECT_EQ(Dumped(c.name + "-software", "renderer"), "software");
 
-    SDL_Surface* a = Shot(c.name + "-gpu");
-    SDL_Surface* b = Shot(c.name + "-software");
+    Surface a = Shot(c.name + "-gpu"), b = Shot(c.name + "-software");
     ASSERT_TRUE(a && b) << c.name;
     EXPECT_EQ(a->w, 640);
     EXPECT_EQ(a->h, 360);
-    test::ImageDifference d = test::Difference(a, b);
+    test::ImageDifference d = test::Difference(a.get(), b.get());
     EXPECT_TRUE(test::DrawnAlike(d)) << c.name << ": " << d;
-    SDL_FreeSurface(a);
-    SDL_FreeSurface(b);
   }
 }
 
@@ -78,7 +77,7 @@ TEST_F(Renderer, WithoutEglGpuEndsWithAClearMessageAndAutoFallsBackToSoftware) {
   ASSERT_EQ(automatic.status, 0) << automatic.output;
   EXPECT_NE(automatic.output.find("; drawing with the software renderer"), std::string::npos)
       << automatic.output;
-  EXPECT_EQ(DumpedRenderer("auto"), "software");
+  EXPECT_EQ(Dumped("auto", "renderer"), "software");
 }
 
 }  // namespace
