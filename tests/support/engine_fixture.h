@@ -76,6 +76,9 @@ class EngineTest : public ::testing::Test {
     o.seed_set = true;
     o.data_dir = dir_.string();
     o.open_log_file = false;
+    // Pixel checks are written against it, and a GL driver leaves allocations at unload that the
+    // leak checker cannot attribute; tests of the accelerated renderer ask for it.
+    o.renderer = eng::RendererChoice::Software;
     Configure(o);
     BeforeStart();
     auto error = eng::Engine::Init(o);

@@ -23,6 +23,43 @@ struct State {
 };
 
 Window*& Current() { return ProcessState::Get<State>().window; }
+
+// The first accelerated render driver that starts on the window, in SDL's order (opengl, then
+// opengles2 on Linux); `why` gets the first driver's error when none does. Headless, SDL's
+// offscreen video driver gives them an EGL pbuffer: the GPU where there is one, else Mesa's
+// CPU rasteriser.
+SDL_Renderer* CreateAccelerated(SDL_Window* w, Uint32 flags, std::string& why) {
+  // Naming a driver turns SDL's command batching off; nothing here mixes in calls of its own.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  for (int i = 0, n = SDL_GetNumRenderDrivers(); i < n; ++i) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) != 0 || !(info.flags & SDL_RENDERER_ACCELERATED))
+      continue;
+    if (SDL_Renderer* r = SDL_CreateRenderer(w, i, flags)) return r;
+    if (why.empty()) why = std::string(info.name) + ": " + SDL_GetError();
+  }
+  if (why.empty()) why = "SDL has no accelerated render driver";
+  return nullptr;
+}
+
+// The renderer `choice` asks for, or null with the reason logged.
+SDL_Renderer* CreateRenderer(SDL_Window* w, RendererChoice choice) {
+  if (choice != RendererChoice::Software) {
+    // A hidden window has no display to wait for.
+    Uint32 flags = SDL_RENDERER_ACCELERATED;
+    if (!Application::isHeadless()) flags |= SDL_RENDERER_PRESENTVSYNC;
+    std::string why;
+    if (SDL_Renderer* r = CreateAccelerated(w, flags, why)) return r;
+    if (choice == RendererChoice::Gpu) {
+      log::Error("cannot draw with the accelerated renderer (--renderer gpu): " + why);
+      return nullptr;
+    }
+    log::Info("no accelerated renderer (" + why + "); drawing with the software renderer");
+  }
+  SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+  if (!r) log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+  return r;
+}
 }  // namespace
 
 Window* Window::Get() { return Current(); }
@@ -41,19 +78,21 @@ Window* Window::Open(const std::string& title) {
     log::Error(std::string("cannot open the window: ") + SDL_GetError());
     return nullptr;
   }
-  auto* win = new Window();
-  win->window_ = w;
-  if (!Application::isHeadless())
-    win->renderer_ =
-        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  win->accelerated_ = win->renderer_ != nullptr;
-  if (!win->renderer_) win->renderer_ = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-  if (!win->renderer_) {
-    log::Error(std::string("cannot create a renderer: ") + SDL_GetError());
+  SDL_Renderer* renderer = CreateRenderer(w, Engine::options().renderer);
+  if (!renderer) {
     SDL_DestroyWindow(w);
-    delete win;
     return nullptr;
   }
+  auto* win = new Window();
+  win->window_ = w;
+  win->renderer_ = renderer;
+  SDL_RendererInfo info;
+  win->accelerated_ =
+      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+  // The offscreen driver's pbuffer swap does nothing: unfinished, Mesa queues frame after frame
+  // (hundreds of MB) and the next texture upload waits for all of them.
+  if (win->accelerated_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
+    win->finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
   win->logical_w_ = Screen::width();
   win->logical_h_ = Screen::height();
   SDL_RenderSetLogicalSize(win->renderer_, win->logical_w_, win->logical_h_);
@@ -188,6 +227,7 @@ void Window::Render() {
   }
   if (last_shot) Save(ReadBackBuffer().get(), shot);
   SDL_RenderPresent(renderer_);
+  if (finish_) finish_();
 }
 
 void Window::Shutdown() {

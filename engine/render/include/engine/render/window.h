@@ -1,5 +1,5 @@
-// The program's window and its SDL renderer (accelerated where available, software as
-// the fallback), the drawing phase of the frame and screen capture to PNG.
+// The program's window and its SDL renderer (as `--renderer` asks: accelerated where available,
+// headless too, software as the fallback), the drawing phase of the frame and screen capture.
 //
 // A frame draws the scene camera by camera (SceneRenderer), then the drawers in the order
 // they were added (screen-space layers such as canvases and overlays), in screen pixels with
@@ -29,6 +29,7 @@ class Window final : public EngineSystem {
 
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* sdl() const { return window_; }
+  // SDL's accelerated renderer draws (a GPU, or Mesa's CPU rasteriser); else its software one.
   bool accelerated() const { return accelerated_; }
   // Frames drawn so far; headless runs skip the frames whose picture is not used.
   int64_t framesDrawn() const { return frames_drawn_; }
@@ -63,6 +64,7 @@ class Window final : public EngineSystem {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
+  void (*finish_)() = nullptr;  // the GL driver's glFinish, on the offscreen video driver
   int64_t frames_drawn_ = 0;
   int logical_w_ = 0, logical_h_ = 0;
   int windowed_w_ = 0, windowed_h_ = 0;  // the size to go back to from fullscreen
