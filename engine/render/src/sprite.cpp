@@ -193,8 +193,10 @@ float referenceHeight() { return S().reference_height; }
 float rasterScale() {
   int h = Screen::height();
   if (Window* w = Window::Get()) {
+    // The drawn pixels, which a high-density display has more of than the screen's points.
     int ow = 0, oh = 0;
-    if (SDL_GetRendererOutputSize(w->renderer(), &ow, &oh) == 0 && oh > 0) h = oh;
+    SDL_GetWindowSizeInPixels(w->sdl(), &ow, &oh);
+    if (oh > 0) h = oh;
   }
   return mathf::Clamp(float(h) / S().reference_height, 0.25f, 4.f);
 }

@@ -78,24 +78,17 @@ Window* Window::Open(const std::string& title) {
     log::Error(std::string("cannot open the window: ") + SDL_GetError());
     return nullptr;
   }
-  SDL_Renderer* renderer = CreateRenderer(w, Engine::options().renderer);
-  if (!renderer) {
-    SDL_DestroyWindow(w);
-    return nullptr;
-  }
   auto* win = new Window();
   win->window_ = w;
-  win->renderer_ = renderer;
-  SDL_RendererInfo info;
-  win->accelerated_ =
-      SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
-  // The offscreen driver's pbuffer swap does nothing: unfinished, Mesa queues frame after frame
-  // (hundreds of MB) and the next texture upload waits for all of them.
-  if (win->accelerated_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
-    win->finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
-  win->logical_w_ = Screen::width();
-  win->logical_h_ = Screen::height();
-  SDL_RenderSetLogicalSize(win->renderer_, win->logical_w_, win->logical_h_);
+  // Most headless runs draw nothing, and the accelerated renderer's driver takes tens of
+  // milliseconds and megabytes to load: there it is made for the first drawn frame. Insisting
+  // on it checks at once.
+  bool now = !Application::isHeadless() || Engine::options().renderer == RendererChoice::Gpu;
+  if (now && !win->MakeRenderer()) {
+    SDL_DestroyWindow(w);
+    delete win;
+    return nullptr;
+  }
   Current() = win;
   Engine::AddSystem(win);
   // Which renderer drew the run's pictures, or none.
@@ -105,6 +98,27 @@ Window* Window::Open(const std::string& title) {
     return nlohmann::json(w->accelerated_ ? "gpu" : "software");
   });
   return win;
+}
+
+bool Window::MakeRenderer() {
+  renderer_ = CreateRenderer(window_, Engine::options().renderer);
+  if (!renderer_) return false;
+  SDL_RendererInfo info;
+  accelerated_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED);
+  // The offscreen driver's pbuffer swap does nothing: unfinished, Mesa queues frame after frame
+  // (hundreds of MB) and the next texture upload waits for all of them.
+  if (accelerated_ && SDL_strcmp(SDL_GetCurrentVideoDriver(), "offscreen") == 0)
+    finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+  logical_w_ = Screen::width();
+  logical_h_ = Screen::height();
+  SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  return true;
+}
+
+SDL_Renderer* Window::renderer() {
+  if (!renderer_ && !renderer_failed_) renderer_failed_ = !MakeRenderer();
+  return renderer_;
 }
 
 int Window::AddDrawer(std::function<void()> draw) {
@@ -145,6 +159,7 @@ SurfacePtr Window::ReadBackBuffer() {
 }
 
 SurfacePtr Window::CaptureSurface(int scale) {
+  if (!renderer()) return nullptr;
   scale = std::clamp(scale, 1, kMaxCaptureScale);
   int w = Screen::width() * scale, h = Screen::height() * scale;
   SDL_Texture* target =
@@ -207,17 +222,18 @@ void Window::FrameStart() {
 }
 
 void Window::Render() {
-  if (logical_w_ != Screen::width() || logical_h_ != Screen::height()) {
-    logical_w_ = Screen::width();
-    logical_h_ = Screen::height();
-    SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
-  }
   std::optional<FrameCapture::Request> capture = FrameCapture::Take();
   const std::string& shot = Engine::options().screenshot;
   bool last_shot = !shot.empty() && Engine::IsLastFrame();
   // Nobody sees a headless frame unless its picture is written.
   if (Application::isHeadless() && !Engine::options().draw_every_frame && !capture && !last_shot)
     return;
+  if (!renderer()) return;  // logged when it failed
+  if (logical_w_ != Screen::width() || logical_h_ != Screen::height()) {
+    logical_w_ = Screen::width();
+    logical_h_ = Screen::height();
+    SDL_RenderSetLogicalSize(renderer_, logical_w_, logical_h_);
+  }
   DrawFrame();
   if (capture) {
     // The frame as drawn, or drawn once more on a larger target.

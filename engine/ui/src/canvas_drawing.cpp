@@ -40,7 +40,7 @@ class UiSystem final : public EngineSystem {
     if (w && w == window_) {
       w->RemoveDrawer(drawer_);
       SceneRenderer::SetLateCameraDrawer(nullptr);
-      if (white_ && white_renderer_ == w->renderer()) SDL_DestroyTexture(white_);
+      if (white_ && white_renderer_ == w->madeRenderer()) SDL_DestroyTexture(white_);
     }
     // Otherwise the renderer went first and took its textures with it.
     white_ = nullptr;

@@ -27,9 +27,13 @@ class Window final : public EngineSystem {
   static Window* Open(const std::string& title);
   static Window* Get();
 
-  SDL_Renderer* renderer() const { return renderer_; }
+  // The renderer, made on first use (headless, the first drawn frame's); null when it cannot be.
+  SDL_Renderer* renderer();
+  // The renderer if it has been made; makes none.
+  SDL_Renderer* madeRenderer() const { return renderer_; }
   SDL_Window* sdl() const { return window_; }
   // SDL's accelerated renderer draws (a GPU, or Mesa's CPU rasteriser); else its software one.
+  // False until the renderer is made.
   bool accelerated() const { return accelerated_; }
   // Frames drawn so far; headless runs skip the frames whose picture is not used.
   int64_t framesDrawn() const { return frames_drawn_; }
@@ -58,12 +62,14 @@ class Window final : public EngineSystem {
 
  private:
   Window() = default;
+  bool MakeRenderer();
   void DrawFrame();
   SurfacePtr ReadBackBuffer();
   bool Save(SDL_Surface* surface, const std::string& path);
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool accelerated_ = false;
+  bool renderer_failed_ = false;
   void (*finish_)() = nullptr;  // the GL driver's glFinish, on the offscreen video driver
   int64_t frames_drawn_ = 0;
   int logical_w_ = 0, logical_h_ = 0;
