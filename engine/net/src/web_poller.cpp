@@ -1,5 +1,6 @@
 #include "web_poller.h"
 
+#include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
@@ -14,16 +15,17 @@ namespace {
 // retries) and the main thread's orders wake it sooner.
 constexpr int kIdleWaitMilliseconds = 1000;
 
+// Takes the first item that `match` accepts out of `items`, whose order does not matter.
 template <class T, class Match>
-bool TakeOut(std::vector<T>& items, Match match, T* taken = nullptr) {
+std::optional<T> TakeOut(std::vector<T>& items, Match match) {
   for (size_t i = 0; i < items.size(); ++i) {
     if (!match(items[i])) continue;
-    if (taken) *taken = std::move(items[i]);
-    items[i] = std::move(items.back());
+    std::optional<T> taken(std::move(items[i]));
+    if (i + 1 < items.size()) items[i] = std::move(items.back());
     items.pop_back();
-    return true;
+    return taken;
   }
-  return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,13 +83,12 @@ bool WebPoller::Add(std::shared_ptr<WebRequest> request, std::unique_ptr<WebTran
 }
 
 void WebPoller::Remove(const WebRequest* request) {
-  Flight flight;
-  if (!TakeOut(
-          flying_, [&](const Flight& f) { return f.request.get() == request; }, &flight))
-    return;
+  std::optional<Flight> flight =
+      TakeOut(flying_, [&](const Flight& f) { return f.request.get() == request; });
+  if (!flight) return;
   {
     std::lock_guard lock(mutex_);
-    stopping_.push_back(flight.id);
+    stopping_.push_back(flight->id);
   }
   curl_multi_wakeup(multi_);
   // `flight` lets go of the request here, after the table is consistent
@@ -101,12 +102,10 @@ void WebPoller::Poll() {
     delivering_.swap(ended_);
   }
   for (WebResult& result : delivering_) {
-    Flight flight;
     // A request cancelled while its transfer was ending is over already.
-    if (!TakeOut(
-            flying_, [&](const Flight& f) { return f.id == result.id; }, &flight))
-      continue;
-    flight.request->Complete(std::move(result));
+    std::optional<Flight> flight =
+        TakeOut(flying_, [&](const Flight& f) { return f.id == result.id; });
+    if (flight) flight->request->Complete(std::move(result));
   }
   delivering_.clear();
 }
@@ -119,59 +118,61 @@ void WebPoller::Shutdown() {
 }
 
 void WebPoller::Run() {
-  std::vector<std::unique_ptr<WebTransfer>> active, starting;
-  std::vector<uint64_t> stopping;
-  active.reserve(16);
-  starting.reserve(16);
-  stopping.reserve(16);
-  for (;;) {
-    {
-      std::lock_guard lock(mutex_);
-      if (quitting_) break;
-      starting.swap(starting_);
-      stopping.swap(stopping_);
-    }
-    for (std::unique_ptr<WebTransfer>& transfer : starting) {
-      if (curl_multi_add_handle(multi_, transfer->easy) == CURLM_OK) {
-        active.push_back(std::move(transfer));
-        continue;
-      }
-      WebResult refused;
-      refused.id = transfer->id;
-      refused.code = CURLE_FAILED_INIT;
-      refused.error = "web request: cannot start a transfer";
-      std::lock_guard lock(mutex_);
-      ended_.push_back(std::move(refused));
-    }
-    starting.clear();
-    for (uint64_t id : stopping) {
-      std::unique_ptr<WebTransfer> stopped;
-      if (TakeOut(
-              active, [&](const auto& t) { return t->id == id; }, &stopped))
-        curl_multi_remove_handle(multi_, stopped->easy);
-    }
-    stopping.clear();
-
+  active_.reserve(16);
+  taking_.reserve(16);
+  dropping_.reserve(16);
+  while (TakeOrders()) {
     int running = 0;
     curl_multi_perform(multi_, &running);
-    int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-      if (message->msg != CURLMSG_DONE) continue;
-      CURL* easy = message->easy_handle;
-      CURLcode code = message->data.result;
-      std::unique_ptr<WebTransfer> ended;
-      if (!TakeOut(
-              active, [&](const auto& t) { return t->easy == easy; }, &ended))
-        continue;
-      curl_multi_remove_handle(multi_, easy);
-      WebResult result = ended->Finish(code);
-      std::lock_guard lock(mutex_);
-      ended_.push_back(std::move(result));
-    }
+    HandOverEnded();
     curl_multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
   }
-  for (std::unique_ptr<WebTransfer>& transfer : active)
+  for (std::unique_ptr<WebTransfer>& transfer : active_)
     curl_multi_remove_handle(multi_, transfer->easy);
+  active_.clear();
+}
+
+bool WebPoller::TakeOrders() {
+  {
+    std::lock_guard lock(mutex_);
+    if (quitting_) return false;
+    taking_.swap(starting_);
+    dropping_.swap(stopping_);
+  }
+  for (std::unique_ptr<WebTransfer>& transfer : taking_) {
+    if (curl_multi_add_handle(multi_, transfer->easy) == CURLM_OK) {
+      active_.push_back(std::move(transfer));
+      continue;
+    }
+    WebResult refused;
+    refused.id = transfer->id;
+    refused.code = CURLE_FAILED_INIT;
+    refused.error = "web request: cannot start a transfer";
+    std::lock_guard lock(mutex_);
+    ended_.push_back(std::move(refused));
+  }
+  taking_.clear();
+  for (uint64_t id : dropping_) {
+    auto dropped = TakeOut(active_, [&](const auto& t) { return t->id == id; });
+    if (dropped) curl_multi_remove_handle(multi_, (*dropped)->easy);
+  }
+  dropping_.clear();  // a transfer that ended meanwhile was handed over already
+  return true;
+}
+
+void WebPoller::HandOverEnded() {
+  int queued = 0;
+  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    CURL* easy = message->easy_handle;
+    CURLcode code = message->data.result;
+    auto ended = TakeOut(active_, [&](const auto& t) { return t->easy == easy; });
+    if (!ended) continue;
+    curl_multi_remove_handle(multi_, easy);
+    WebResult result = (*ended)->Finish(code);
+    std::lock_guard lock(mutex_);
+    ended_.push_back(std::move(result));
+  }
 }
 
 }  // namespace eng

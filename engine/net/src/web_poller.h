@@ -56,6 +56,9 @@ class WebPoller final : public EngineSystem {
   // The transfer thread: takes the main thread's orders, runs the transfers and hands over
   // those that ended, until the poller goes.
   void Run();
+  // Starts and drops the transfers the main thread asked for; false once the poller goes.
+  bool TakeOrders();
+  void HandOverEnded();
 
   // Main thread only.
   std::vector<Flight> flying_;
@@ -71,8 +74,11 @@ class WebPoller final : public EngineSystem {
   std::vector<WebResult> ended_;
   bool quitting_ = false;
 
-  // The transfer thread's; libcurl's wakeup is the one call on it from the main thread.
+  // The transfer thread's; libcurl's wakeup is the one call on the multi handle from the
+  // main thread.
   CURLM* multi_ = nullptr;
+  std::vector<std::unique_ptr<WebTransfer>> active_, taking_;
+  std::vector<uint64_t> dropping_;
   std::thread thread_;
 };
 

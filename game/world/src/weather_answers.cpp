@@ -14,12 +14,13 @@ using Json = nlohmann::json;
 
 // The kinds of failure already logged this run.
 struct Logged {
-  std::array<bool, 4> kinds{};
+  std::array<bool, size_t(Failure::WeatherAnswer) + 1> kinds{};  // WeatherAnswer comes last
 };
 
 Json Parse(std::string_view body) { return Json::parse(body, nullptr, /*allow_exceptions=*/false); }
 
-// A number of the object `j` under `key` within -limit..limit, as the answer wrote it.
+// A number of the object `j` under `key` within -limit..limit, in the shortest text that
+// reads back as the same number.
 std::optional<std::string> Coordinate(const Json& j, const char* key, double limit) {
   auto it = j.find(key);
   if (it == j.end() || !it->is_number()) return std::nullopt;

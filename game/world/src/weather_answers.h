@@ -12,7 +12,7 @@
 namespace WeatherAnswers {
 
 struct Location {
-  std::string lat, lon;  // as the answer wrote the numbers
+  std::string lat, lon;  // the answer's numbers, in the shortest text that reads back the same
   std::string city;      // empty when the answer names none; control characters dropped
 };
 

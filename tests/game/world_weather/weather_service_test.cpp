@@ -240,7 +240,8 @@ TEST(WeatherIds, MapOntoTheSkysConditions) {
     EXPECT_EQ(WeatherAnswers::ConditionsForId(c.id), c.conditions) << c.id;
 }
 
-// The latitude and longitude keep the digits the answer gave them.
+// The latitude and longitude go into the query as the numbers the answer gave, in their
+// shortest text; the city is only logged, so nothing in it may break a log line.
 TEST(WeatherAnswersTest, TheLocationIsReadAsTheAnswerWritesIt) {
   struct Case {
     const char* body;
