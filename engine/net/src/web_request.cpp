@@ -9,22 +9,9 @@
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "web_poller.h"
+#include "web_transfer.h"
 
 namespace eng {
-
-// What libcurl needs while the request is on the wire.
-struct WebRequest::Transfer {
-  CURL* easy = nullptr;
-  curl_slist* headers = nullptr;
-  char error[CURL_ERROR_SIZE] = {};
-  std::string status_line;  // of the last response, e.g. "HTTP/1.1 404 Not Found"
-  bool over_cap = false;
-
-  ~Transfer() {
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(headers);
-  }
-};
 
 namespace {
 
@@ -45,6 +32,12 @@ bool IsValidSeconds(float seconds) { return std::isfinite(seconds) && seconds > 
 
 long Milliseconds(float seconds) {
   return long(std::ceil(std::min(double(seconds), 86400.0) * 1000));
+}
+
+// The extra certificates go into an OpenSSL store; another TLS library has none to offer.
+bool TlsIsOpenSsl() {
+  const char* tls = curl_version_info(CURLVERSION_NOW)->ssl_version;
+  return tls && std::string_view(tls).starts_with("OpenSSL");
 }
 
 }  // namespace
@@ -96,8 +89,14 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     Fail("offline: network requests are switched off");
     return self;
   }
-  auto transfer = std::make_unique<Transfer>();
-  CURL* easy = transfer->easy = curl_easy_init();
+  WebPoller& poller = WebPoller::Get();
+  if (!poller.extraCaFile().empty() && !TlsIsOpenSsl()) {
+    Fail("web request: an extra CA file needs libcurl built with OpenSSL");
+    return self;
+  }
+  auto transfer =
+      std::make_unique<WebTransfer>(poller.NextId(), max_body_bytes_, poller.extraCaFile());
+  CURL* easy = transfer->easy;
   if (!easy) {
     Fail("web request: cannot start a transfer");
     return self;
@@ -117,20 +116,19 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect_seconds_));
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(total_seconds_));
-  if (max_body_bytes_ > 0)  // 0 would mean no limit to libcurl; OnBody enforces it anyway
+  if (max_body_bytes_ > 0)  // 0 would mean no limit to libcurl; the body callback enforces it
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body_bytes_));
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WebRequest::OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &WebRequest::OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->error);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A cancel must not wait for a name lookup still running on its thread.
   curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  transfer->Attach();
 
-  transfer_ = std::move(transfer);
-  if (!WebPoller::Get().Add(self, easy)) Fail("web request: cannot start a transfer");
+  if (!poller.Add(self, std::move(transfer))) {
+    Fail("web request: cannot start a transfer");
+    return self;
+  }
+  in_flight_ = true;
   return self;
 }
 
@@ -138,39 +136,17 @@ void WebRequest::Cancel() {
   if (!isDone()) Fail("cancelled");
 }
 
-size_t WebRequest::OnBody(char* data, size_t size, size_t count, void* self) {
-  auto* request = static_cast<WebRequest*>(self);
-  size_t bytes = size * count;
-  if (request->text_.size() + bytes > request->max_body_bytes_) {
-    request->transfer_->over_cap = true;
-    return 0;  // stops the transfer
-  }
-  request->text_.append(data, bytes);
-  return bytes;
-}
-
-size_t WebRequest::OnHeader(char* data, size_t size, size_t count, void* self) {
-  auto* request = static_cast<WebRequest*>(self);
-  std::string_view line(data, size * count);
-  if (line.starts_with("HTTP/")) {
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' '))
-      line.remove_suffix(1);
-    request->transfer_->status_line = line;
-    request->text_.clear();  // a body belongs to the response that carried it
-  }
-  return size * count;
-}
-
-void WebRequest::Complete(int curl_code) {
-  auto code = CURLcode(curl_code);
-  curl_easy_getinfo(transfer_->easy, CURLINFO_RESPONSE_CODE, &response_code_);
-  if (transfer_->over_cap || code == CURLE_FILESIZE_EXCEEDED)
+void WebRequest::Complete(WebResult&& result) {
+  response_code_ = result.response_code;
+  if (result.over_cap || result.code == CURLE_FILESIZE_EXCEEDED)
     return Fail("the body is over the limit of " + std::to_string(max_body_bytes_) + " bytes");
-  if (code != CURLE_OK)
-    return Fail(transfer_->error[0] ? transfer_->error : curl_easy_strerror(code));
+  if (result.code != CURLE_OK)
+    return Fail(!result.error.empty() ? std::move(result.error)
+                                      : std::string(curl_easy_strerror(result.code)));
+  text_ = std::move(result.body);
   if (response_code_ >= 400) {
-    std::string& status = transfer_->status_line;
-    return End(status.empty() ? "HTTP " + std::to_string(response_code_) : status);
+    std::string& status = result.status_line;
+    return End(status.empty() ? "HTTP " + std::to_string(response_code_) : std::move(status));
   }
   End({});
 }
@@ -182,9 +158,9 @@ void WebRequest::Fail(std::string error) {
 
 void WebRequest::End(std::string error) {
   std::shared_ptr<WebRequest> keep = shared_from_this();  // the poller may hold the last reference
-  if (transfer_) {
-    WebPoller::Get().Remove(transfer_->easy);
-    transfer_.reset();
+  if (in_flight_) {
+    in_flight_ = false;
+    WebPoller::Get().Remove(this);
   }
   error_ = std::move(error);
   state_ = State::Done;
@@ -193,6 +169,7 @@ void WebRequest::End(std::string error) {
 namespace WebRequests {
 void Poll() { WebPoller::Get().Poll(); }
 size_t inFlight() { return WebPoller::Get().inFlight(); }
+void SetExtraCaFile(std::string pem_path) { WebPoller::Get().SetExtraCaFile(std::move(pem_path)); }
 }  // namespace WebRequests
 
 }  // namespace eng

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/core/clock.h"
 #include "engine/core/engine.h"
@@ -18,6 +19,7 @@
 #include "game/world/clouds_controller.h"
 #include "game/world/thunder_controller.h"
 #include "game/world/weather_particles_holder.h"
+#include "weather_answers.h"
 #include "weather_dump.h"
 #include "weather_service.h"
 
@@ -107,20 +109,27 @@ void WeatherController::UpdateWeather() {
 }
 
 // Unhosted: the request always ends (it has a timeout), and the answer goes to whichever
-// controller is alive then.
+// controller is alive then. An answer without a known weather id fails as a failed request
+// does: a random weather.
 eng::Routine WeatherController::WeatherRoutine() {
+  using WeatherAnswers::Failure;
   auto request = WeatherService::CurrentWeatherRequest(location_data);
   co_await request->Send();
   WeatherController* self = Instance();
   if (!self) co_return;
-  self->ActualWeather = self->Weather =
-      request->error().empty() ? self->ParseWeather(request->text()) : self->GetRandomWeather();
+  std::optional<WeatherConditions> answer;
+  if (!request->error().empty())
+    WeatherAnswers::LogFailure(Failure::WeatherRequest,
+                               "weather: the weather request failed: " + request->error());
+  else if (!(answer = self->ParseWeather(request->text())))
+    WeatherAnswers::LogFailure(Failure::WeatherAnswer,
+                               "weather: the weather answer has no known weather id");
+  self->ActualWeather = self->Weather = answer ? *answer : self->GetRandomWeather();
 }
 
-WeatherController::WeatherConditions WeatherController::ParseWeather(
+std::optional<WeatherController::WeatherConditions> WeatherController::ParseWeather(
     const std::string& body) const {
-  (void)body;
-  return WeatherConditions::Clear;
+  return WeatherAnswers::ReadWeather(body);
 }
 
 void WeatherController::UpdateWeatherConditions(float hour, float minutes, bool random_weather) {

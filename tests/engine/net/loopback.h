@@ -1,16 +1,19 @@
 // Servers on 127.0.0.1 for web request tests: an HTTP server on its own thread, a TLS server
-// with a throwaway self-signed certificate, a port that accepts connections but never answers,
-// and a port that refuses them.
+// with a throwaway self-signed certificate that a client may be told to trust, a port that
+// accepts connections but never answers, and a port that refuses them.
 #pragma once
 
 #include <httplib.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -50,25 +53,56 @@ class LoopbackServer {
   int port_ = 0;
 };
 
+// A throwaway self-signed certificate for 127.0.0.1 and its key, made for one test.
+class TestCertificate {
+ public:
+  TestCertificate() : key_(EVP_EC_gen("P-256")), cert_(X509_new()) {
+    X509_set_version(cert_, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert_), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
+    X509_set_pubkey(cert_, key_);
+    X509_NAME* name = X509_get_subject_name(cert_);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_set_issuer_name(cert_, name);
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, cert_, cert_, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                              std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
+      X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+      X509_add_ext(cert_, extension, -1);
+      X509_EXTENSION_free(extension);
+    }
+    X509_sign(cert_, key_, EVP_sha256());
+  }
+  ~TestCertificate() {
+    X509_free(cert_);
+    EVP_PKEY_free(key_);
+  }
+  TestCertificate(const TestCertificate&) = delete;
+  TestCertificate& operator=(const TestCertificate&) = delete;
+
+  // A TLS server that presents this certificate.
+  std::unique_ptr<httplib::Server> Server() const {
+    return std::make_unique<httplib::SSLServer>(cert_, key_);
+  }
+  // Writes the certificate as PEM to `path`, for a client to trust it.
+  bool WritePem(const std::string& path) const {
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) return false;
+    bool written = PEM_write_X509(file, cert_) == 1;
+    return std::fclose(file) == 0 && written;
+  }
+
+ private:
+  EVP_PKEY* key_;
+  X509* cert_;
+};
+
 // A TLS server whose certificate no trusted authority signed.
-inline std::unique_ptr<httplib::Server> SelfSignedTlsServer() {
-  EVP_PKEY* key = EVP_EC_gen("P-256");
-  X509* cert = X509_new();
-  X509_set_version(cert, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
-  X509_gmtime_adj(X509_getm_notBefore(cert), 0);
-  X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
-  X509_set_pubkey(cert, key);
-  X509_NAME* name = X509_get_subject_name(cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
-                             reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-  X509_set_issuer_name(cert, name);
-  X509_sign(cert, key, EVP_sha256());
-  auto server = std::make_unique<httplib::SSLServer>(cert, key);
-  X509_free(cert);
-  EVP_PKEY_free(key);
-  return server;
-}
+inline std::unique_ptr<httplib::Server> SelfSignedTlsServer() { return TestCertificate().Server(); }
 
 // A socket bound to a free loopback port; listening or not.
 class RawPort {

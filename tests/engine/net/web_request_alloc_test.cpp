@@ -1,4 +1,5 @@
-// Counts heap allocations, ours and libcurl's, over steady frames with requests waiting.
+// Counts heap allocations, ours and libcurl's on the main thread, over steady frames with
+// requests waiting. The transfer thread's own are not a frame's.
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 
@@ -13,20 +14,25 @@
 
 namespace {
 
+const std::thread::id kMainThread = std::this_thread::get_id();
+
+void CountOnMainThread() {
+  if (std::this_thread::get_id() == kMainThread) ++test::g_allocations;
+}
 void* CountedMalloc(size_t size) {
-  ++test::g_allocations;
+  CountOnMainThread();
   return std::malloc(size);
 }
 void* CountedRealloc(void* p, size_t size) {
-  ++test::g_allocations;
+  CountOnMainThread();
   return std::realloc(p, size);
 }
 char* CountedStrdup(const char* s) {
-  ++test::g_allocations;
+  CountOnMainThread();
   return strdup(s);
 }
 void* CountedCalloc(size_t count, size_t size) {
-  ++test::g_allocations;
+  CountOnMainThread();
   return std::calloc(count, size);
 }
 

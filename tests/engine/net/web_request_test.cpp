@@ -165,6 +165,62 @@ TEST_F(WebRequestTest, TheCertificateOfATlsServerIsVerified) {
   EXPECT_EQ(request->text(), "");
 }
 
+// A handshake loads the system's certificate store and does the key exchange: neither may
+// hold a frame. The server is trusted through an extra CA file, so the handshake completes.
+TEST_F(WebRequestTest, NoFrameWaitsOnATlsHandshake) {
+  test::TestCertificate certificate;
+  const std::string pem = dataDir() + "/test-ca.pem";
+  ASSERT_TRUE(certificate.WritePem(pem));
+  eng::WebRequests::SetExtraCaFile(pem);
+  test::LoopbackServer tls(certificate.Server());
+  tls.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
+  tls.Start();
+  for (int i = 0; i < 2; ++i) {  // the second on a connection of its own, with a fresh store
+    auto request = WebRequest::Get(tls.Url("/ok", "https"));
+    request->SetHeader("Connection", "close").Send();
+    double slowest = 0;
+    auto start = Clock::now();
+    while (!request->isDone() && SecondsSince(start) < 5) {
+      auto frame = Clock::now();
+      Frames(1);
+      slowest = std::max(slowest, SecondsSince(frame));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(request->isDone());
+    EXPECT_EQ(request->error(), "");
+    EXPECT_EQ(request->text(), "secret");
+    EXPECT_LT(slowest, 0.01) << "the request took " << SecondsSince(start) << " s";
+  }
+}
+
+// Trusting an extra CA file adds to the system's store and replaces nothing: a server with
+// another certificate stays untrusted, and a file that cannot be read fails the request.
+TEST_F(WebRequestTest, AnExtraCaFileTrustsOnlyItsOwnCertificates) {
+  test::TestCertificate trusted, other;
+  const std::string pem = dataDir() + "/test-ca.pem";
+  ASSERT_TRUE(trusted.WritePem(pem));
+  test::LoopbackServer tls(other.Server());
+  tls.routes().Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secret", "text/plain");
+  });
+  tls.Start();
+  struct Case {
+    std::string file;
+    const char* error;  // a part of the expected error text
+  };
+  const Case cases[] = {{pem, "certificate"},
+                        {dataDir() + "/missing.pem", "cannot read the extra CA file"}};
+  for (const Case& c : cases) {
+    eng::WebRequests::SetExtraCaFile(c.file);
+    auto request = WebRequest::Get(tls.Url("/ok", "https"))->Send();
+    ASSERT_TRUE(Await(request));
+    EXPECT_NE(request->error().find(c.error), std::string::npos) << request->error();
+    EXPECT_EQ(request->text(), "") << c.file;
+  }
+}
+
 TEST_F(WebRequestTest, AGarbageBodyArrivesAndFailsToParseAsData) {
   auto request = WebRequest::Get(server_.Url("/garbage"))->Send();
   ASSERT_TRUE(Await(request));

@@ -1,4 +1,5 @@
-// Asynchronous HTTP and HTTPS GET requests, advanced once a frame on the main thread.
+// Asynchronous HTTP and HTTPS GET requests: sent from the main thread, carried on a transfer
+// thread, ended on the main thread at the start of a frame.
 //
 //   auto request = eng::WebRequest::Get(url);
 //   request->SetHeader("User-Agent", "...");
@@ -9,8 +10,8 @@
 // failure, an HTTP status of 400 or more (the status line, e.g. "HTTP/1.1 404 Not Found"), a
 // body over the size cap, a timeout, too many redirects, a cancel, or --offline. TLS peers
 // and host names are always verified. A sent request stays alive until it ends, whether or not
-// the caller keeps its pointer. The frame never waits on the network (names are resolved off
-// the main thread).
+// the caller keeps its pointer. The frame never waits on the network: name lookups,
+// connections, handshakes and the certificate store all happen on the transfer thread.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,7 @@
 namespace eng {
 
 class WebPoller;
+struct WebResult;
 
 class WebRequest final : public IEnumerator, public std::enable_shared_from_this<WebRequest> {
  public:
@@ -65,17 +67,14 @@ class WebRequest final : public IEnumerator, public std::enable_shared_from_this
 
  private:
   friend class WebPoller;
-  struct Transfer;
   enum class State { Created, Sending, Done };
 
   explicit WebRequest(std::string url);
-  // Called by the poller when the transfer has ended with libcurl's result code.
-  void Complete(int curl_code);
+  // Called by the poller, on the main thread, with what the transfer ended with.
+  void Complete(WebResult&& result);
   // Ends the request with `error` and no body, dropping any transfer in progress.
   void Fail(std::string error);
   void End(std::string error);
-  static size_t OnBody(char* data, size_t size, size_t count, void* self);
-  static size_t OnHeader(char* data, size_t size, size_t count, void* self);
 
   std::string url_;
   std::vector<std::pair<std::string, std::string>> headers_;
@@ -86,13 +85,18 @@ class WebRequest final : public IEnumerator, public std::enable_shared_from_this
   std::string error_;
   std::string text_;
   long response_code_ = 0;
-  std::unique_ptr<Transfer> transfer_;  // only while sending
+  bool in_flight_ = false;  // the poller holds it
 };
 
 namespace WebRequests {
-// Advances every request in flight; the frame loop calls it at the start of each frame.
+// Ends the requests whose transfers have ended; the frame loop calls it at the start of each
+// frame.
 void Poll();
 size_t inFlight();
+// A PEM file of certificates that requests sent from now on trust in addition to the system's
+// (empty: none). Read on the transfer thread at each handshake; a file that cannot be read
+// fails those requests. Kept until the engine shuts down.
+void SetExtraCaFile(std::string pem_path);
 }  // namespace WebRequests
 
 }  // namespace eng

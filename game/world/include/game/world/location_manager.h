@@ -27,8 +27,9 @@ class LocationManager : public eng::Component {
   LocationData GetLocation() const { return IpLocation; }
   // One more attempt, counted.
   void GetLocationData();
-  // Reads the answer; this build keeps no field of it.
-  void ParseLocation(const std::string& body);
+  // Reads the geolocation answer into IpLocation and logs the city; false, keeping
+  // IpLocation, when it has no latitude and longitude.
+  bool ParseLocation(const std::string& body);
 
   // Requests started so far, for the state dump.
   int requestsStarted() const { return requests_started_; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,8 +137,8 @@ class WeatherController : public eng::Component {
   void Release();
   // (x, the arc's height at x).
   eng::Vec2 SkyObjectPosition(float x) const;
-  // Reads the weather answer; this build keeps no field of it and shows clear weather.
-  WeatherConditions ParseWeather(const std::string& body) const;
+  // The weather of a weather answer, from its weather[0].id; nothing when it has no known id.
+  std::optional<WeatherConditions> ParseWeather(const std::string& body) const;
 
   // The systems of each effect, indexed by WeatherConditionsData::WeatherEffectsNames
   // (None has none).
