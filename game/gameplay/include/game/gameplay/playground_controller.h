@@ -145,9 +145,11 @@ class PlaygroundController final : public PlaygroundBase {
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
   void ShowCoveredHud(bool shown);
+  // Adds the round's coins to the stored total.
+  void StoreRoundCoins();
 
   bool win_screen_shown_ = false;
-  bool coins_rewarded_ = false;
+  bool coins_stored_ = false;
   bool bonus_running_ = false;
   float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
   LiveInstance<PlaygroundController> live_{this};
