@@ -541,6 +541,7 @@ void PlaygroundController::CountWinNumbers(int start_score, int start_coins) {
 }
 
 void PlaygroundController::ShowRateMe() {
+  ShowCoveredHud(false);  // the panel's title would run into the wind number
   if (RateMe) RateMe->SetActive(true);
   eng::log::Info("PlaygroundContrroller.ShowRateme");
 }
