@@ -66,7 +66,7 @@ struct State {
   std::vector<std::string> pressable;
   // Lines from frame + 10 on that every run checking the state shares: resuming a paused game
   // shows whether a touch under the pause panel left a kick behind.
-  std::string settle = "";
+  std::string settle{};
 };
 
 class ScreenLayout : public test::ProgramTest, public ::testing::WithParamInterface<Size> {
@@ -160,13 +160,14 @@ class ScreenLayout : public test::ProgramTest, public ::testing::WithParamInterf
     }
     if (hidden.empty()) return;
 
+    // A touch on each of the others, at a point of it clear of the pressable ones, changes
+    // nothing.
     const int end = state.frame + 40;
-    const std::string& settle = state.settle;
-    nlohmann::json untouched = Run(script + settle, end);
+    nlohmann::json untouched = Run(script + state.settle, end);
     for (const auto& [name, b] : hidden) {
       double x = 0, y = 0;
       if (!FreePoint(b, shown, &x, &y)) continue;  // wholly under the pressable ones
-      nlohmann::json touched = Run(script + TapLines(x, y, state.frame + 1) + settle, end);
+      nlohmann::json touched = Run(script + TapLines(x, y, state.frame + 1) + state.settle, end);
       std::vector<std::string> differences;
       test::DumpDifferences(untouched, touched, "", differences, "the untouched run",
                             "the touched run");
