@@ -40,8 +40,10 @@ void Scenery(eng::Transform* parent) {
   sky->color = kDaySky;
   ui::WorldSprite("Far hills", parent, "art/parallax/far_hills.svg", {-12, kGroundY + 0.4f, 0},
                   "Background", 0, 1.2f);
-  ui::WorldSprite("Near hills", parent, "art/parallax/near_hills.svg", {-11, kGroundY + 0.2f, 0},
-                  "Background", 1, 1.1f);
+  // 24 units wide, as the far hills, so that both reach the edges of a 21:9 screen.
+  auto* near_hills = ui::WorldSprite("Near hills", parent, "art/parallax/near_hills.svg",
+                                     {-12, kGroundY + 0.2f, 0}, "Background", 1, 1.1f);
+  near_hills->transform().SetLocalScale({1.2f, 1.1f, 1});
   for (float x : {-12.f, 4.f})
     ui::WorldSprite("Trees", parent, "art/parallax/trees.svg", {x, kGroundY + 0.1f, 0},
                     "Background", 2, 0.8f);

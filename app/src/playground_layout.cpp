@@ -1,5 +1,6 @@
 #include "app/playground_layout.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -83,8 +84,10 @@ namespace {
 using T = PlaygroundTuning;
 
 constexpr const char* kSounds = "sounds/NonLanguage/";
-// Where the scenery rows start, from the view's centre (world units).
-constexpr float kRowStart = -4;
+// Where the scenery rows start, from the view's centre (world units): 4 units left of it, or
+// further on screens wider than 16:9, so that the first picture of the narrowest plane (12
+// units wide, centred on the start) still covers the left edge.
+float RowStart(const PlaygroundParts& p) { return std::min(-4.f, p.left() + 5.5f); }
 
 eng::AudioClipPtr Sound(const char* name) {
   return eng::AudioClips::Load(std::string(kSounds) + name + ".ogg");
@@ -128,9 +131,8 @@ ParallaxPlane* Plane(const char* name, const char* file, eng::Transform* parent,
 void BuildScenery(PlaygroundParts& p) {
   auto* scenery = eng::GameObject::Create("Scenery", &p.root->transform());
   auto* background = scenery->AddComponent<ParallaxBackground>();
-  // The rows start 4 units left of the view's centre, so the narrower far planes cover the
-  // left edge too; the planes are not the background's children, which it moves itself.
-  background->offset = {kRowStart, 0, 0};
+  // The planes are not the background's children: it moves them itself.
+  background->offset = {RowStart(p), 0, 0};
   auto* planes = eng::GameObject::Create("Planes", &p.root->transform());
   const float g = p.ground_y;
   // Far planes lift by y_max_shift x (1 - factor): 0.6, 0.45 and 0.28 above their bases.
@@ -366,7 +368,7 @@ void BuildRingsAndWalls(PlaygroundParts& p) {
                         {"gold", BonusRing::Type::Gold, 6, -1.5f, 4.5f},
                         {"red", BonusRing::Type::Fire, 8, -2.0f, 4.0f}};
   for (const Ring& r : rings) {
-    const float x = r.x + 2 * p.half_width * float(r.screen) - kRowStart;  // in the field's row
+    const float x = r.x + 2 * p.half_width * float(r.screen) - RowStart(p);  // in the field's row
     auto* ring = eng::GameObject::Create("Bonus ring", &p.field->transform());
     ring->transform().SetLocalPosition({x, r.height, 0});
     ring->transform().SetLocalScale({1.5f, 1.5f, 1});

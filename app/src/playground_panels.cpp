@@ -18,6 +18,7 @@
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "game/gameplay/win_screen_panel.h"
+#include "game/shell/touch_blocker.h"
 #include "playground_parts.h"
 #include "playground_rate_me_button.h"
 #include "ui_build.h"
@@ -94,7 +95,12 @@ void BuildPauseStrip(PlaygroundParts& p) {
   place(ui::WorldButton("Pause", &strip->transform(), B::Pause, "pause", {}, kUiLayer, "UI", 30),
         560);
 
-  w.pause_dimmer = Dimmer("Pause dimmer", p, 10)->gameObject();
+  // The pause panel takes every touch on its dimmer: nothing under it can be pressed, and no
+  // aim is taken there for a kick on resume.
+  eng::GameObject* dimmer = Dimmer("Pause dimmer", p, 10)->gameObject();
+  dimmer->AddComponent<eng::BoxCollider2D>()->set_size({0.16f, 0.16f});  // the art's 16 units
+  dimmer->AddComponent<TouchBlocker>();
+  w.pause_dimmer = dimmer;
   auto* caption =
       ui::WorldSprite("Pause caption", &p.root->transform(), "art/ui/buttons/button_pause_up.svg",
                       {0, 0.4f, 0}, "UI", 11, 2.4f * ui::kUiArtScale);

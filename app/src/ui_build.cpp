@@ -38,8 +38,10 @@ eng::RectTransform* CameraCanvas(const char* name, eng::Transform* parent, eng::
   canvas->renderMode = eng::RenderMode::WorldSpace;
   canvas->worldCamera = &camera;
   go->AddComponent<eng::GraphicRaycaster>();
+  // As high as the reference and as wide as the view, so that what is anchored to an edge of
+  // the canvas stays at that edge of the screen at every aspect, as on the overlay canvases.
   float units_per_pixel = 2 * camera.orthographicSize / kReference.y;
-  rt->set_sizeDelta(kReference);
+  rt->set_sizeDelta({kReference.y * camera.aspect(), kReference.y});
   rt->set_pivot({0.5f, 0.5f});
   eng::Vec3 at = camera.transform().position();
   go->transform().SetPosition({at.x, at.y, 0});
@@ -140,12 +142,11 @@ ButtonController* MakeButton(const char* name, eng::Transform* parent,
 
 ButtonController* WorldButton(const char* name, eng::Transform* parent,
                               ButtonController::Button type, std::string_view look,
-                              eng::Vec3 position, int layer, const char* sorting_layer,
-                              int order) {
-  return MakeButton(name, parent, type,
-                    {eng::Sprites::Load(ButtonArt(look, "up")),
-                     eng::Sprites::Load(ButtonArt(look, "down"))},
-                    position, layer, sorting_layer, order);
+                              eng::Vec3 position, int layer, const char* sorting_layer, int order) {
+  return MakeButton(
+      name, parent, type,
+      {eng::Sprites::Load(ButtonArt(look, "up")), eng::Sprites::Load(ButtonArt(look, "down"))},
+      position, layer, sorting_layer, order);
 }
 
 ButtonController* WorldRadioButton(const char* name, eng::Transform* parent,

@@ -24,7 +24,8 @@ constexpr eng::Color kInk{0.17f, 0.13f, 0.21f, 1};  // the art's outline colour
 
 // A screen-space canvas scaled from a 1920 x 1080 reference by the screen's height.
 eng::RectTransform* OverlayCanvas(const char* name, eng::Transform* parent, int sorting_order);
-// A world-space canvas of 1920 x 1080 units over the view of `camera` (orthographic, centred).
+// A world-space canvas over the view of `camera` (orthographic, centred): 1080 units high, as
+// the overlay canvases are, and as wide as the view.
 eng::RectTransform* CameraCanvas(const char* name, eng::Transform* parent, eng::Camera& camera);
 
 // A child rectangle anchored at `anchor` of its parent, with the same pivot.

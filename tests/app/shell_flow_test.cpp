@@ -21,7 +21,7 @@ class ShellFlow : public test::ProgramTest {
     fs::remove_all(dir / "data");
     test::Result r = test::RunProgram(
         FIELDSHOT_PROGRAM,
-        "--headless --offline --seed 5 --fixed-dt 0.02 --size 640x360 "
+        "--headless --offline --scene game --seed 5 --fixed-dt 0.02 --size 640x360 "
         "--data-dir " +
             (dir / "data").string() + " --frames " + std::to_string(frame) + " --input " +
             (dir / "script.txt").string() + " --dump-state " + (dir / "state.json").string());
@@ -29,15 +29,16 @@ class ShellFlow : public test::ProgramTest {
     return test::ReadJson(dir / "state.json");
   }
 
-  // A tap on the centre of the touch target of button type `type` in `state`, at `frame`.
-  bool Tap(const nlohmann::json& state, const std::string& type, int frame) {
+  // A tap on the centre of the touch target of button type `type` in `state`, at `frame`,
+  // held for `hold` frames.
+  bool Tap(const nlohmann::json& state, const std::string& type, int frame, int hold = 2) {
     for (const auto& t : state["touch_targets"]) {
       if (t.value("type", "") != type || !t["rect"].is_array()) continue;
       int x = t["rect"][0].get<int>() + t["rect"][2].get<int>() / 2;
       int y = t["rect"][1].get<int>() + t["rect"][3].get<int>() / 2;
       if (x < 0 || y < 0 || x > 640 || y > 360) continue;  // parked off the screen
       script += std::to_string(frame) + " down " + std::to_string(x) + " " + std::to_string(y) +
-                "\n" + std::to_string(frame + 2) + " up " + std::to_string(x) + " " +
+                "\n" + std::to_string(frame + hold) + " up " + std::to_string(x) + " " +
                 std::to_string(y) + "\n";
       return true;
     }
@@ -45,6 +46,10 @@ class ShellFlow : public test::ProgramTest {
     return false;
   }
   void Key(const char* name, int frame) { script += std::to_string(frame) + " key " + name + "\n"; }
+  void Touch(const char* phase, int x, int y, int frame) {
+    script += std::to_string(frame) + " " + phase + " " + std::to_string(x) + " " +
+              std::to_string(y) + "\n";
+  }
 
   std::string script;
 };
@@ -100,6 +105,28 @@ TEST_F(ShellFlow, KeysDuringATransitionStartNoSecondOne) {
   EXPECT_EQ(s["paused"], false);
   EXPECT_EQ(s["round"]["pause_pressed"], false);
   EXPECT_EQ(s["loading"], false);
+}
+
+// The pause dimmer takes every touch on it: a drag on the kick area under it neither aims nor
+// kicks when the game resumes, and an aim held from before the pause ends with it.
+TEST_F(ShellFlow, TheKickAreaUnderThePauseDimmerTakesNothing) {
+  struct Case {
+    const char* name;
+    int down;  // the frame the finger goes down on the kick area; the pause comes at 300
+  };
+  for (const Case& c : {Case{"a drag under the dimmer", 320}, Case{"an aim held into it", 290}}) {
+    script.clear();
+    nlohmann::json s = RunTo(60);
+    ASSERT_TRUE(Tap(s, "Play", 80, 3));
+    Key("Escape", 300);
+    Touch("down", 150, 200, c.down);
+    for (int f = 325; f < 340; f += 5) Touch("move", 150 - (f - 320) * 2, 200 + (f - 320) * 3, f);
+    Touch("up", 110, 260, 340);
+    Key("Escape", 360);
+    s = RunTo(372);
+    EXPECT_EQ(s["paused"], false) << c.name;
+    EXPECT_EQ(s["round"]["initialized"], true) << c.name << ": the run-up is under way";
+  }
 }
 
 }  // namespace

@@ -36,6 +36,7 @@
 #include "game/shell/ui_text_localization.h"
 #include "game/shell/wiring_check.h"
 #include "game/world/weather_controller.h"
+#include "saturating_add.h"
 
 using Tesk::Audio::AudioControllerBase;
 
@@ -155,7 +156,7 @@ void PlaygroundController::Initialize() {
   ScoreInt = 0;
   ScoreMultiply = 1;
   win_screen_shown_ = false;
-  coins_rewarded_ = false;
+  coins_stored_ = false;
   if (HugeScore) HugeScore->SetActive(false);
   auto* pc = PlayerController::Instance();
   BallsInt = pc ? pc->BallsPerLevel : 0;
@@ -236,6 +237,7 @@ void PlaygroundController::Release() {
 }
 
 void PlaygroundController::EndRound() {
+  StoreRoundCoins();
   const int finished = Record().rounds_finished;
   if (finished == 2 || finished == 5)
     ShowRateMe();
@@ -258,7 +260,7 @@ void PlaygroundController::RefreshBallsText() { WriteInt(BallsTxt, BallsInt); }
 
 void PlaygroundController::ScoreUp(int score) {
   const int add = score * ScoreMultiply;
-  ScoreInt += add;
+  ScoreInt = SaturatingAdd(ScoreInt, add);
   ScoreAdder(std::to_string(add));
   WriteInt(ScoreTxt, ScoreInt);
   WriteInt(ScoreHugeTxt, ScoreInt);
@@ -374,7 +376,7 @@ void PlaygroundController::ShowGoal(std::string_view message) {
 
 void PlaygroundController::AddCoin(int num) {
   if (CoinsPanel) eng::Tweens::Kill(CoinsPanel.get());
-  CoinsInt += num;
+  CoinsInt = SaturatingAdd(CoinsInt, num);
   if (CoinsInt >= CoinsForBall) BallsInt += 1;
   if (CoinsPanel)
     eng::Tweens::AnchorPos(*CoinsPanel, coins_open, 0.6f)
@@ -420,7 +422,7 @@ void PlaygroundController::BonusBallAnimation() {
       .OnComplete([this] {
         bonus_running_ = false;
         coinsTimer = 0;
-        CoinsForBall += CoinsForBallStep;
+        CoinsForBall = SaturatingAdd(CoinsForBall, CoinsForBallStep);
         CoinsPanelHidden = false;
         if (CoinsRain) {
           CoinsRain->Stop();
@@ -451,6 +453,8 @@ void PlaygroundController::ShowPause(bool show) {
   const float alpha = show ? 0.5f : 0.f;
   if (show) {
     if (GameManager::Instance()) GameManager::Instance()->Pause(true);
+    // An aim held through the pause would kick on resume, unseen under the dimmer.
+    if (PlayerController::Instance()) PlayerController::Instance()->KickTouchCancel();
     if (PauseFade) PauseFade->SetActive(true);
   }
   if (pause_text)
@@ -503,14 +507,17 @@ void PlaygroundController::ShowWinScreen() {
           PlayFx(WinScreenAudio);
           CountWinNumbers(0, 0);
         });
-  // A win screen shown again for the same round credits its coins only once.
-  if (!coins_rewarded_) {
-    coins_rewarded_ = true;
-    eng::Prefs::SetInt(kCoinsKey, CoinsInt + eng::Prefs::GetInt(kCoinsKey, 0));
-    Tesk::NextFrameCall::SavePrefs();
-  }
   AudioControllerBase::Release(false);
   PlayRandomFx(WinSound);
+}
+
+// Once a round: whichever panel ends it, however often it shows, and however the playground is
+// left from there.
+void PlaygroundController::StoreRoundCoins() {
+  if (coins_stored_) return;
+  coins_stored_ = true;
+  eng::Prefs::SetInt(kCoinsKey, SaturatingAdd(eng::Prefs::GetInt(kCoinsKey, 0), CoinsInt));
+  Tesk::NextFrameCall::SavePrefs();
 }
 
 void PlaygroundController::HideWinScreen() {
@@ -534,6 +541,7 @@ void PlaygroundController::CountWinNumbers(int start_score, int start_coins) {
 }
 
 void PlaygroundController::ShowRateMe() {
+  ShowCoveredHud(false);  // the panel's title would run into the wind number
   if (RateMe) RateMe->SetActive(true);
   eng::log::Info("PlaygroundContrroller.ShowRateme");
 }

@@ -1,6 +1,7 @@
 // Aiming, kicking, the shot cycle and the round's end on a small playground built in code.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -358,6 +359,53 @@ TEST_F(PlaygroundTest, LastMissEndsTheRoundInTheWinScreenAndCreditsCoinsOnce) {
   EXPECT_TRUE(covered->activeSelf());
 }
 
+// The round's coins are the player's once the round is over, whichever panel ends it and
+// however the playground is left from there.
+TEST_F(PlaygroundTest, ARoundEndingInTheRateMePanelStoresItsCoinsAtOnceAndOnce) {
+  eng::Prefs::SetInt("Coins", 10);
+  StartRound();
+  for (int round = 1; round <= 2; ++round) {  // the third round ends in the rate-me panel
+    pg->CoinsInt = 1;
+    pg->EndRound();
+    pg->Release();
+    StartRound();
+  }
+  ASSERT_EQ(eng::Prefs::GetInt("Coins"), 12);
+  pg->CoinsInt = 2;
+  pg->EndRound();
+  ASSERT_TRUE(pg->RateMeShown());
+  EXPECT_EQ(eng::Prefs::GetInt("Coins"), 14);
+  pg->HideRateMe();  // closing it shows the win screen, which credits nothing more
+  EXPECT_TRUE(pg->WinScreenShown());
+  EXPECT_EQ(eng::Prefs::GetInt("Coins"), 14);
+  pg->Release();  // left by the menu or the restart button
+  EXPECT_EQ(eng::Prefs::GetInt("Coins"), 14);
+}
+
+// Totals near the top of the integer range stay at its top instead of wrapping around.
+TEST_F(PlaygroundTest, CoinAndScoreTotalsSaturate) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  eng::Prefs::SetInt("Coins", 2147483640);
+  StartRound();
+  pg->CoinsInt = 20;
+  pg->EndRound();
+  EXPECT_EQ(eng::Prefs::GetInt("Coins"), kMax);
+
+  pg->Release();
+  StartRound();
+  pg->CoinsInt = kMax - 1;
+  pg->CoinsForBall = kMax;
+  pg->AddCoin(3);
+  EXPECT_EQ(pg->CoinsInt, kMax);
+
+  pg->ScoreInt = kMax - 1;
+  pg->ScoreMultiply = 3;
+  pg->ScoreUp(1);
+  EXPECT_EQ(pg->ScoreInt, kMax);
+  EXPECT_EQ(pg->ScoreTxt->text, std::to_string(kMax));
+  EXPECT_EQ(eng::Prefs::GetInt("BestScore"), kMax);
+}
+
 TEST_F(PlaygroundTest, RateMeReplacesTheWinScreenAtTheThirdAndSixthRound) {
   StartRound();
   for (int round = 1; round <= 8; ++round) {
@@ -387,6 +435,27 @@ TEST_F(PlaygroundTest, SecondPauseRequestDuringTheSlideIsDropped) {
   EXPECT_FALSE(pg->PauseInProgress);
   pg->TogglePause();
   EXPECT_FALSE(pg->PausePressed);
+}
+
+// An aim held while the game pauses ends there: its release under the pause panel kicks
+// neither then nor on resume, in either control mode.
+TEST_F(PlaygroundTest, PausingEndsAnAimInProgress) {
+  for (bool tap : {false, true}) {
+    pc->TapControl = tap;
+    StartRound();
+    pc->KickTouchDown({0, 0});
+    pc->KickTouchMove({-1, -1});
+    pg->ShowPause(true);
+    EXPECT_FALSE(pc->trajectory_group->activeSelf()) << tap;
+    pc->KickTouchMove({-1.5f, -1.5f});
+    pc->KickTouchUp({-2, -2});
+    Play(15);
+    pg->ShowPause(false);
+    Play(30);
+    EXPECT_TRUE(pc->Initialized) << tap;
+    EXPECT_FALSE(pc->EnableKick || pc->AngleGaining) << tap;
+    pg->Release();
+  }
 }
 
 TEST_F(PlaygroundTest, PausedPlaygroundSuspendsTheShotChecks) {

@@ -99,8 +99,8 @@ class PlaygroundController final : public PlaygroundBase {
   // Anchored positions of the sliding panels, canvas units.
   eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
   bool isVisibleWinScreen = false, isVisibleBallsPanel = false;
-  // The pieces of the screen-space HUD that would draw over the win screen (interface canvases draw
-  // after the world): hidden while it shows.
+  // The pieces of the screen-space HUD that would draw over the win screen or the rate-me panel
+  // (interface canvases draw after the world): hidden while either shows.
   std::vector<eng::Handle<eng::GameObject>> WinScreenCovers;
   // The ball-selection panel is open (set by a ball shop); play stops while it is.
   bool BallsPanelVisible = false;
@@ -145,9 +145,11 @@ class PlaygroundController final : public PlaygroundBase {
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
   void ShowCoveredHud(bool shown);
+  // Adds the round's coins to the stored total.
+  void StoreRoundCoins();
 
   bool win_screen_shown_ = false;
-  bool coins_rewarded_ = false;
+  bool coins_stored_ = false;
   bool bonus_running_ = false;
   float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
   LiveInstance<PlaygroundController> live_{this};
