@@ -91,7 +91,7 @@ bool ReadSection(const Json& doc, const char* name, std::optional<Value> (*read)
 }
 
 Loaded ReadFile(const std::string& path, Values& out) {
-  std::optional<std::string> text = Files::Read(path);
+  std::optional<std::string> text = Files::Read(path, ReadLimits::kPreferences);
   if (!text) return Files::Exists(path) ? Loaded::Damaged : Loaded::Missing;
   Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return Loaded::Damaged;  // also a failed parse

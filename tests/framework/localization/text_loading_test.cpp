@@ -102,7 +102,7 @@ TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
   EXPECT_EQ(seen, std::vector<std::string>{"Играть"});
   EXPECT_EQ(hits, 1);
   ASSERT_TRUE(Until([&] { return eng::Files::Exists(CachePathOf("russian")); }));
-  EXPECT_EQ(eng::Files::Read(CachePathOf("russian")), russian_body);
+  EXPECT_EQ(eng::Files::Read(CachePathOf("russian"), eng::ReadLimits::kTextTable), russian_body);
 
   NextRun();
   russian_body = JsonTexts("play", "changed on the server");
@@ -121,7 +121,7 @@ TEST_F(TextLoadingTest, ACorruptCacheIsDeletedAndDownloadedAgain) {
   ASSERT_TRUE(UntilAnnounced(1));
   EXPECT_EQ(seen, std::vector<std::string>{"Играть"});
   EXPECT_EQ(hits, 1);
-  ASSERT_TRUE(Until([&] { return eng::Files::Read(CachePathOf("russian")) == russian_body; }));
+  ASSERT_TRUE(Until([&] { return eng::Files::Read(CachePathOf("russian"), eng::ReadLimits::kTextTable) == russian_body; }));
 }
 
 TEST_F(TextLoadingTest, AnAnswerThatIsNoTextRecordIsNotCachedAndKeepsTheBuiltInTexts) {
