@@ -149,7 +149,7 @@ void InputScript::Feed(int64_t frame) {
         Input::PushBackground(false);
         break;
       case ScriptEvent::Kind::Screenshot:
-        FrameCapture::Ask(e.key);
+        FrameCapture::Ask(e.key, 1, /*asked_by_run=*/true);
         break;
     }
   }

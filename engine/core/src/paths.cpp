@@ -134,16 +134,19 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
-// A new file beside `path` that no other writer uses: the process id and a count make the
-// name, and a name left by a dead process of the same id is passed over.
+// A temporary file is named <path>.tmp-<process id>-<count>.
+constexpr const char* kTemporaryMark = ".tmp-";
+
 struct TemporaryCount {
   std::atomic<unsigned> next{0};
 };
 
+// A new file beside `path` that no other writer uses; a name left by a dead process of the
+// same id is passed over.
 int CreateTemporary(const std::string& path, std::string& temp) {
   std::atomic<unsigned>& count = ProcessState::Get<TemporaryCount>().next;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(count++);
+    temp = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(count++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -233,6 +236,15 @@ bool Write(const std::string& path, std::string_view data) {
   }
   SyncFolder(folder);
   return true;
+}
+
+void DeleteTemporaries(const std::string& path) {
+  fs::path target(path);
+  std::string prefix = target.filename().string() + kTemporaryMark;
+  std::error_code ec;
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
 }
 
 bool Delete(const std::string& path) {

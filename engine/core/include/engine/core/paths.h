@@ -33,6 +33,9 @@ std::optional<std::string> Read(const std::string& path, const ReadLimit& limit,
 // Writes through a temporary file of its own and a rename, so a reader never sees half a
 // file, also when two programs write the same path at once.
 bool Write(const std::string& path, std::string_view data);
+// Deletes the temporary files that writes of `path` cut short by a crash left beside it; only
+// while no other program may be writing it.
+void DeleteTemporaries(const std::string& path);
 bool Delete(const std::string& path);
 bool MakeFolders(const std::string& path);
 
