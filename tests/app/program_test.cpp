@@ -119,6 +119,38 @@ TEST_F(Program, AnOutputThatCannotBeWrittenEndsWithStatusTwo) {
   }
 }
 
+// An asset past the limit of its kind (here a device that never ends) is logged and left out,
+// and the run goes on with what stands in for it.
+TEST_F(Program, AnAssetPastItsLimitIsLoggedAndTheRunGoesOn) {
+  const std::string assets = Path("assets");
+  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
+  ASSERT_TRUE(shipped) << "ctest names the assets folder";
+  const std::string original = shipped;
+  fs::copy(original, assets, fs::copy_options::recursive);
+  setenv("FIELDSHOT_ASSETS", assets.c_str(), 1);
+  struct Case {
+    std::string file, says;
+  } cases[] = {
+      {"text/GameTexts.csv", "over 1 MB, the limit for a text table"},
+      {"settings/ProjectSettings.json", "over 1 MB, the limit for a settings file"},
+      {"skeletons/kicker.json", "over 4 MB, the limit for a skeleton file"},
+      {"art/parallax/trees.svg", "over 16 MB, the limit for an image"},
+  };
+  for (auto& c : cases) {
+    const std::string path = assets + "/" + c.file;
+    fs::remove(path);
+    fs::create_symlink("/dev/zero", path);
+    Result r = RunProgram(Headless() + " --frames 3");
+    EXPECT_EQ(r.status, 0) << c.file << "\n" << r.output;
+    EXPECT_NE(r.output.find("Files: cannot read " + path + ": " + c.says), std::string::npos)
+        << c.file << "\n"
+        << r.output;
+    fs::remove(path);
+    fs::copy_file(original + "/" + c.file, path);
+  }
+  setenv("FIELDSHOT_ASSETS", original.c_str(), 1);
+}
+
 // A second program on a data folder in use would write over the first one's files.
 TEST_F(Program, ADataFolderInUseIsRefused) {
   ASSERT_EQ(RunProgram(Headless() + " --frames 1").status, 0);

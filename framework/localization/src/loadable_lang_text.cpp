@@ -72,7 +72,9 @@ bool LoadableLangText::LoadFromResources() {
     for (std::string_view extension : {LocalizationManager::FileExtension(format_),
                                        std::string_view(".txt"), std::string_view("")}) {
       std::string file = base + std::string(extension);
-      if (eng::Files::Exists(file) && (content = eng::Files::Read(file, eng::ReadLimits::kTextTable))) break;
+      if (eng::Files::Exists(file) &&
+          (content = eng::Files::Read(file, eng::ReadLimits::kTextTable)))
+        break;
     }
   } catch (const std::exception& e) {
     TeskDebugExtensions::Error(
@@ -123,6 +125,8 @@ SceneManagement::RoutinePtr LoadableLangText::GetInstruction() {
     if (self->LoadFromCache(cachedPath)) co_return;
     auto request = eng::WebRequest::Get(
         self->identifier() + std::string(LocalizationManager::FileExtension(self->format_)));
+    // No larger than the cache could give back.
+    request->SetMaxBodyBytes(eng::ReadLimits::kTextTable.bytes);
     request->Send();
     while (!request->isDone()) co_await eng::NextFrame{};
     bool successfully =
