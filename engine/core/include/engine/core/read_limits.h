@@ -26,6 +26,8 @@ inline constexpr ReadLimit kTextTable{1 * kMiB, "a text table"};
 inline constexpr ReadLimit kSkeleton{4 * kMiB, "a skeleton file"};
 // The file of a sprite, PNG or SVG (what it may decode to is the decoder's cap).
 inline constexpr ReadLimit kImage{16 * kMiB, "an image"};
+// A sound as decoded to 16-bit samples, some six minutes of 48 kHz stereo; ours are seconds.
+inline constexpr ReadLimit kDecodedSound{64 * kMiB, "a sound"};
 
 }  // namespace ReadLimits
 }  // namespace eng
