@@ -91,8 +91,9 @@ bool ReadSection(const Json& doc, const char* name, std::optional<Value> (*read)
 }
 
 Loaded ReadFile(const std::string& path, Values& out) {
-  std::string too_large;  // a file over the limit is as damaged as a torn one: one log line
-  std::optional<std::string> text = Files::Read(path, ReadLimits::kPreferences, &too_large);
+  // A file over the limit counts as damaged, in the one line Load logs: the reason is dropped.
+  std::string why;
+  std::optional<std::string> text = Files::Read(path, ReadLimits::kPreferences, &why);
   if (!text) return Files::Exists(path) ? Loaded::Damaged : Loaded::Missing;
   Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return Loaded::Damaged;  // also a failed parse
