@@ -1,5 +1,6 @@
 // Kills programs in the middle of their saves, some of them with a second program started on
 // the same data folder: the preference file must always parse and hold the last saved count.
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ namespace {
 struct Writer {
   pid_t pid = -1;
   int output = -1;
+  std::string text;  // read so far
 };
 
 Writer Start(const std::string& folder, const char* saves = nullptr) {
@@ -52,9 +54,23 @@ struct Ended {
   std::string refused;
 };
 
+// Waits until the writer has said its first line (it holds the store, or was refused) or
+// ended, for 20 s at most: the kill then falls among its saves, however slow its start.
+void AwaitFirstLine(Writer& w) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  char buffer[4096];
+  while (w.text.find('\n') == std::string::npos && std::chrono::steady_clock::now() < end) {
+    pollfd ready{w.output, POLLIN, 0};
+    if (::poll(&ready, 1, 100) <= 0) continue;
+    ssize_t n = ::read(w.output, buffer, sizeof buffer);
+    if (n <= 0) return;
+    w.text.append(buffer, size_t(n));
+  }
+}
+
 Ended Finish(Writer& w, bool kill) {
   if (kill) ::kill(w.pid, SIGKILL);
-  std::string text;
+  std::string text = w.text;
   char buffer[4096];
   ssize_t n;
   while ((n = ::read(w.output, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
@@ -78,24 +94,35 @@ TEST(PrefsKillTest, KilledSavesAndSecondProgramsLeaveTheLastSavedValues) {
   const std::string folder = root.path();
   std::mt19937 random(26);
   int saved = 0;  // the highest count a writer said was on disk
-  int second_refused = 0;
+  int refused = 0;
   for (int round = 0; round < 300; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    // Some rounds start a second program with the first, racing it for the folder; some
+    // start it once the first holds the folder, when it must be refused.
     Writer first = Start(folder);
     ASSERT_GT(first.pid, 0);
     std::optional<Writer> second;
-    if (round % 3 == 1) second = Start(folder);
-    std::this_thread::sleep_for(std::chrono::microseconds(random() % 20000));
+    if (round % 3 == 2) second = Start(folder);
+    AwaitFirstLine(first);
+    bool must_refuse = round % 3 == 1 && first.text.starts_with("loaded ");
+    if (round % 3 == 1) {
+      second = Start(folder);
+      AwaitFirstLine(*second);
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
     std::vector<Ended> ended = {Finish(first, true)};
     if (second) ended.push_back(Finish(*second, true));
+    if (must_refuse) {
+      EXPECT_FALSE(ended[1].refused.empty()) << "a second program ran";
+    }
     int ran = 0;
     for (const Ended& e : ended) {
       if (!e.refused.empty()) {
-        // Refused: the other one holds the folder. The kill may come before its exit.
+        // The other one holds the folder. The kill may come before the exit.
         EXPECT_TRUE(e.status == 2 || e.status == -SIGKILL) << e.status;
         EXPECT_NE(e.refused.find("is in use by another running prefs_writer"), std::string::npos)
             << e.refused;
-        ++second_refused;
+        ++refused;
         continue;
       }
       if (!e.loaded) continue;  // killed before it had read the store
@@ -109,7 +136,7 @@ TEST(PrefsKillTest, KilledSavesAndSecondProgramsLeaveTheLastSavedValues) {
     if (HasFailure()) break;
   }
   EXPECT_GT(saved, 0) << "no save finished: the kills come too soon";
-  EXPECT_GT(second_refused, 0) << "no second program met a running first one";
+  EXPECT_GE(refused, 100) << "every second program started after the first is refused";
 
   // What a clean start finds: the main file parses and holds the last count, nothing was set
   // aside as damaged, and no temporary file is left.
