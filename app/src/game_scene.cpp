@@ -92,7 +92,8 @@ void BuildGameScene(eng::Scene&) {
   // The services start with the scene: the location is asked for once, when the game opens.
   auto* services = eng::GameObject::Create("Services");
   auto* localization = services->AddComponent<LocalizationManager>();
-  if (auto table = eng::Files::Read(LocalizationManager::DefaultTablePath()))
+  if (auto table =
+          eng::Files::Read(LocalizationManager::DefaultTablePath(), eng::ReadLimits::kTextTable))
     localization->strings = std::move(*table);
   services->AddComponent<LocationManager>();
 

@@ -1,6 +1,9 @@
 // Runs the fieldshot program as a user or a script would and checks what comes out.
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,26 +55,116 @@ TEST_F(Program, RunsHeadlessAndDumpsItsStateAndLastFrame) {
   EXPECT_FALSE(fs::is_empty(Path("data/cache/logs")));
 }
 
+// The line the program ends with, "fieldshot: ...".
+std::string Message(const std::string& output) {
+  size_t at = output.rfind("fieldshot: ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 TEST_F(Program, BadInputEndsWithAClearMessageAndStatusTwo) {
   Write("bad.txt", "1 down 10 10\n2 wiggle\n");
   Write("nameless.txt", "1 screenshot\n");
+  Write("nul.txt", std::string("1 key Escape\n2 key Escape\0Space\n", 32));
   struct Case {
     std::string args, says;
+    std::string flag = "";  // named exactly once in the message
   } cases[] = {
       {"--no-such-flag", "unknown flag"},
-      {"--frames ten", "--frames"},
-      {"--size 0x0", "--size"},
-      {"--clock yesterday", "--clock"},
+      {"--frames ten", "--frames", "--frames"},
+      {"--size 0x0", "--size", "--size"},
+      {"--clock yesterday", "--clock", "--clock"},
+      {"--fixed-dt 0.0000001", "--fixed-dt: expected seconds", "--fixed-dt"},
+      {"--lang Klingon", "--lang: no language named 'Klingon'", "--lang"},
+      {"--set NoSuchSetting=1", "--set NoSuchSetting: no setting", "--set"},
       {"--input " + Path("missing.txt"), "cannot read"},
       {"--input " + Path("bad.txt"), "line 2"},
       {"--input " + Path("nameless.txt"), "screenshot needs a file name"},
-      {"--renderer fast", "--renderer"},
+      {"--input " + Path("nul.txt"), "line 2: a NUL byte"},
+      // A device that never ends is refused at its limit, not read until the memory runs out.
+      {"--input /dev/zero", "cannot read /dev/zero: over 16 MB, the limit for an input script"},
+      {"--renderer fast", "--renderer", "--renderer"},
   };
   for (auto& c : cases) {
     Result r = RunProgram(Headless() + " --frames 1 " + c.args);
     EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
     EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+    if (!c.flag.empty()) {
+      EXPECT_EQ(Count(Message(r.output), c.flag), 1u) << r.output;
+    }
   }
+}
+
+// An output the run was asked for that cannot be written fails the run, after the last frame.
+TEST_F(Program, AnOutputThatCannotBeWrittenEndsWithStatusTwo) {
+  const std::string nowhere = Path("no/such/folder");
+  Write("shot.txt", "2 screenshot " + nowhere + "/frame.png\n");
+  struct Case {
+    std::string args, says;
+  } cases[] = {
+      {"--dump-state " + nowhere + "/state.json",
+       "cannot write the state dump to " + nowhere + "/state.json"},
+      {"--screenshot " + nowhere + "/shot.png", "cannot write the screenshot " + nowhere},
+      {"--input " + Path("shot.txt"), "cannot write the screenshot " + nowhere},
+  };
+  for (auto& c : cases) {
+    Result r = RunProgram(Headless() + " --frames 3 --size 320x180 " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << c.args << "\n" << r.output;
+  }
+}
+
+// An asset past the limit of its kind (here a device that never ends) is logged and left out,
+// and the run goes on with what stands in for it.
+TEST_F(Program, AnAssetPastItsLimitIsLoggedAndTheRunGoesOn) {
+  const std::string assets = Path("assets");
+  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
+  ASSERT_TRUE(shipped) << "ctest names the assets folder";
+  const std::string original = shipped;
+  fs::copy(original, assets, fs::copy_options::recursive);
+  setenv("FIELDSHOT_ASSETS", assets.c_str(), 1);
+  struct Case {
+    std::string file, says;
+  } cases[] = {
+      {"text/GameTexts.csv", "over 1 MB, the limit for a text table"},
+      {"settings/ProjectSettings.json", "over 1 MB, the limit for a settings file"},
+      {"skeletons/kicker.json", "over 4 MB, the limit for a skeleton file"},
+      {"art/parallax/trees.svg", "over 16 MB, the limit for an image"},
+  };
+  for (auto& c : cases) {
+    const std::string path = assets + "/" + c.file;
+    fs::remove(path);
+    fs::create_symlink("/dev/zero", path);
+    Result r = RunProgram(Headless() + " --frames 3");
+    EXPECT_EQ(r.status, 0) << c.file << "\n" << r.output;
+    EXPECT_NE(r.output.find("Files: cannot read " + path + ": " + c.says), std::string::npos)
+        << c.file << "\n"
+        << r.output;
+    fs::remove(path);
+    fs::copy_file(original + "/" + c.file, path);
+  }
+  setenv("FIELDSHOT_ASSETS", original.c_str(), 1);
+}
+
+// A second program on a data folder in use would write over the first one's files.
+TEST_F(Program, ADataFolderInUseIsRefused) {
+  ASSERT_EQ(RunProgram(Headless() + " --frames 1").status, 0);
+  int lock = ::open(Path("data/data/instance.lock").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);  // as a running program holds it
+  Result r = RunProgram(Headless() + " --frames 1");
+  EXPECT_EQ(r.status, 2) << r.output;
+  EXPECT_NE(r.output.find("fieldshot: the data folder " + Path("data/data") +
+                          " is in use by another running fieldshot"),
+            std::string::npos)
+      << r.output;
+  ::close(lock);
+  EXPECT_EQ(RunProgram(Headless() + " --frames 1").status, 0) << "free again";
 }
 
 TEST_F(Program, HelpListsTheFlags) {
@@ -91,6 +184,13 @@ TEST_F(Program, AScriptedRunPlaysThrough) {
                         " --dump-state " + Path("s.json"));
   ASSERT_EQ(r.status, 0) << r.output;
   EXPECT_EQ(test::ReadJson(Path("s.json"))["frame"], 12);
+
+  // As some editors save it, with a byte-order mark first.
+  Write("marked.txt",
+        "\xEF\xBB\xBF"
+        "1 key Escape\n");
+  r = RunProgram(Headless() + " --frames 3 --input " + Path("marked.txt"));
+  EXPECT_EQ(r.status, 0) << r.output;
 }
 
 // Headless runs draw only the frames whose picture is written: those a script names, those the

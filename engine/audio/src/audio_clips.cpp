@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/process_state.h"
+#include "engine/core/read_limits.h"
 
 namespace eng::AudioClips {
 namespace {
@@ -36,9 +37,16 @@ AudioClipPtr Decode(const std::string& path, const std::string& name) {
     return AudioClip::Empty(name);
   }
   AudioClipPtr clip;
+  const ReadLimit& limit = ReadLimits::kDecodedSound;
   if (info.channels < 1 || info.channels > 2) {
     log::Error("audio: " + path + " has " + std::to_string(info.channels) +
                " channels; only mono and stereo play");
+  } else if (uint64_t(std::max<sf_count_t>(info.frames, 0)) * uint64_t(info.channels) *
+                 sizeof(int16_t) >
+             limit.bytes) {
+    log::Error("audio: cannot read sound " + path + ": over " +
+               std::to_string(limit.bytes / ReadLimits::kMiB) + " MB decoded, the limit for " +
+               limit.kind);
   } else {
     std::vector<int16_t> data(size_t(std::max<sf_count_t>(info.frames, 0)) * info.channels);
     sf_count_t read = sf_readf_short(file, data.data(), info.frames);

@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine_flags.h"
 #include "event_pump.h"
+#include "folder_lock.h"
 #include "input_recorder.h"
 #include "input_script.h"
 
@@ -49,8 +50,10 @@ struct State {
   std::optional<InputScript> script;
   std::chrono::steady_clock::time_point last_tick;
   std::sig_atomic_t interrupts_at_start = 0;
+  FolderLock data_lock;  // held from the start until the process state is cleared
   bool sdl_video = false;
   bool initialised = false;
+  bool output_failed = false;  // an output the run was asked for could not be written
 };
 
 State& S() { return ProcessState::Get<State>(); }
@@ -84,12 +87,16 @@ std::optional<std::string> Init(const EngineOptions& o) {
       o.seed_set ? o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::Seed(seed);
   if (o.clock) Clock::SetLocalStart(*o.clock);
+  Paths::Init(o.product.name, o.data_dir.empty() ? std::nullopt : std::optional(o.data_dir));
+  // Before anything is written: a second program on the folder leaves the files alone.
+  if (auto error = s.data_lock.Take(Paths::persistentDataPath(),
+                                    o.product.name.empty() ? "program" : o.product.name))
+    return *error;
   // After the script is read, so a script can be recorded over itself (normalised).
   if (!o.record_file.empty())
     if (auto error = InputRecorder::Start(o.record_file, ReplayFlags(o, seed)))
       return "--record: " + *error;
 
-  Paths::Init(o.product.name, o.data_dir.empty() ? std::nullopt : std::optional(o.data_dir));
   if (o.open_log_file) log::OpenFile(Paths::temporaryCachePath() + "/logs", o.product.name);
   Prefs::Open(Paths::persistentDataPath());
 
@@ -196,22 +203,26 @@ void Frame() {
 
 int Run() {
   while (!ShouldStop()) Frame();
-  Shutdown();
-  return 0;
+  return Shutdown();
 }
 
-void Shutdown() {
-  if (g_shutting_down) return;
+void OutputFailed() { S().output_failed = true; }
+
+int Shutdown() {
+  if (g_shutting_down) return 0;
   State& s = S();
   if (!s.initialised) {
     ProcessState::Clear();  // what a failed start or calls before it made
-    return;
+    return 0;
   }
   s.initialised = false;
   g_shutting_down = true;
   // The snapshot shows the last frame, before quit handlers change anything.
-  if (!s.options.dump_state.empty() && !WriteDumpState(s.options.dump_state))
+  if (!s.options.dump_state.empty() && !WriteDumpState(s.options.dump_state)) {
     log::Error("cannot write the state dump to " + s.options.dump_state);
+    s.output_failed = true;
+  }
+  int status = s.output_failed ? 2 : 0;
   World::BroadcastQuit();
   Prefs::Save();
   for (size_t i = s.systems.size(); i-- > 0;) s.systems[i]->Shutdown();
@@ -227,6 +238,7 @@ void Shutdown() {
   log::CloseFile();
   ProcessState::Clear();
   g_shutting_down = false;
+  return status;
 }
 
 bool isShuttingDown() { return g_shutting_down; }

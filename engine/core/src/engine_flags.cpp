@@ -49,7 +49,8 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
   p.Add("--fixed-dt", "S", "a virtual clock: every frame advances S seconds without sleeping",
         [&o](std::string_view v) -> std::string {
           auto s = ParseNumber(v);
-          if (!s || *s <= 0 || *s > 1) return "expected seconds above 0 and at most 1";
+          // No real frame is shorter than a microsecond; far shorter ones stall the clock.
+          if (!s || *s < 1e-6 || *s > 1) return "expected seconds from 0.000001 to 1";
           o.fixed_dt = *s;
           return {};
         });

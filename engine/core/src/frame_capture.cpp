@@ -10,7 +10,9 @@ struct State {
 State& S() { return ProcessState::Get<State>(); }
 }  // namespace
 
-void Ask(std::string path, int scale) { S().request = Request{std::move(path), scale}; }
+void Ask(std::string path, int scale, bool asked_by_run) {
+  S().request = Request{std::move(path), scale, asked_by_run};
+}
 
 bool pending() { return S().request.has_value(); }
 

@@ -56,17 +56,20 @@ char* PutFloat(char* at, char* end, float v) {
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
   InputScript script;
   int line_no = 0;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // a UTF-8 byte-order mark
   while (!text.empty()) {
     size_t nl = text.find('\n');
     std::string_view line = text.substr(0, nl);
     text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
     ++line_no;
-    auto w = Words(line);
-    if (w.empty() || w[0].starts_with('#')) continue;
     auto fail = [&](const std::string& why) {
       if (error) *error = "line " + std::to_string(line_no) + ": " + why;
       return std::nullopt;
     };
+    // Names go on to the system as C texts, which a NUL byte would cut short.
+    if (line.find('\0') != std::string_view::npos) return fail("a NUL byte in the line");
+    auto w = Words(line);
+    if (w.empty() || w[0].starts_with('#')) continue;
     ScriptEvent e;
     auto frame = ParseInteger(w[0]);
     if (!frame || *frame < 1) return fail("the frame must be a whole number from 1");
@@ -111,12 +114,12 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string* error) {
-  auto text = Files::Read(path);
+  std::string why;
+  auto text = Files::Read(path, ReadLimits::kInputScript, &why);
   if (!text) {
-    if (error) *error = "cannot read " + path;
+    if (error) *error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
-  std::string why;
   auto script = Parse(*text, &why);
   if (!script && error) *error = path + " " + why;
   return script;
@@ -146,7 +149,7 @@ void InputScript::Feed(int64_t frame) {
         Input::PushBackground(false);
         break;
       case ScriptEvent::Kind::Screenshot:
-        FrameCapture::Ask(e.key);
+        FrameCapture::Ask(e.key, 1, /*asked_by_run=*/true);
         break;
     }
   }

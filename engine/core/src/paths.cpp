@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +134,63 @@ void SyncFolder(const fs::path& folder) {
   ::close(fd);
 }
 
+// A temporary file is named <path>.tmp-<process id>-<count>.
+constexpr const char* kTemporaryMark = ".tmp-";
+
+struct TemporaryCount {
+  std::atomic<unsigned> next{0};
+};
+
+// A new file beside `path` that no other writer uses; a name left by a dead process of the
+// same id is passed over.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  std::atomic<unsigned>& count = ProcessState::Get<TemporaryCount>().next;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + kTemporaryMark + std::to_string(::getpid()) + "-" + std::to_string(count++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// "16 MB", "4 KB" or "300 bytes".
+std::string SizeText(size_t bytes) {
+  if (bytes >= ReadLimits::kMiB && bytes % ReadLimits::kMiB == 0)
+    return std::to_string(bytes / ReadLimits::kMiB) + " MB";
+  if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes / 1024) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+// Reads in pieces and stops one byte past the limit: a file's stated size is no guide for
+// devices and pipes (/dev/zero states none and never ends). On failure `why` is the
+// system's reason, or empty when the file is over the limit.
+std::optional<std::string> ReadUpTo(const std::string& path, size_t limit, std::string& why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return std::nullopt;
+  }
+  std::string text;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    text.reserve(std::min(size_t(info.st_size), limit + 1));
+  char buffer[16384];
+  bool failed = false;
+  while (!failed && text.size() <= limit) {
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, limit + 1 - text.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) break;
+    failed = n < 0;
+    if (failed)
+      why = std::strerror(errno);  // a folder opens but cannot be read
+    else
+      text.append(buffer, size_t(n));
+  }
+  ::close(fd);
+  if (failed || text.size() > limit) return std::nullopt;
+  return text;
+}
+
 }  // namespace
 
 bool Exists(const std::string& path) {
@@ -138,17 +198,18 @@ bool Exists(const std::string& path) {
   return fs::exists(path, ec);
 }
 
-std::optional<std::string> Read(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::string text;
-  char buffer[16384];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-  bool failed = std::ferror(f);  // a folder opens but cannot be read
-  std::fclose(f);
-  if (failed) return std::nullopt;
-  return text;
+std::optional<std::string> Read(const std::string& path, const ReadLimit& limit,
+                                std::string* error) {
+  std::string why;
+  std::optional<std::string> text = ReadUpTo(path, limit.bytes, why);
+  if (text) return text;
+  bool over = why.empty();
+  if (over) why = "over " + SizeText(limit.bytes) + ", the limit for " + limit.kind;
+  if (error)
+    *error = why;
+  else if (over)
+    log::Error("Files: cannot read " + path + ": " + why);
+  return std::nullopt;
 }
 
 // The data is on disk before the rename, and the rename is on disk before we return, so
@@ -160,8 +221,8 @@ bool Write(const std::string& path, std::string_view data) {
     log::Warning("Files: cannot create the folder for " + path);
     return false;
   }
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  std::string temp;
+  int fd = CreateTemporary(path, temp);
   bool ok = fd >= 0;
   if (ok) {
     ok = WriteAll(fd, data) && ::fsync(fd) == 0;
@@ -175,6 +236,15 @@ bool Write(const std::string& path, std::string_view data) {
   }
   SyncFolder(folder);
   return true;
+}
+
+void DeleteTemporaries(const std::string& path) {
+  fs::path target(path);
+  std::string prefix = target.filename().string() + kTemporaryMark;
+  std::error_code ec;
+  fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  for (const auto& entry : fs::directory_iterator(folder, ec))
+    if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
 }
 
 bool Delete(const std::string& path) {

@@ -91,7 +91,9 @@ bool ReadSection(const Json& doc, const char* name, std::optional<Value> (*read)
 }
 
 Loaded ReadFile(const std::string& path, Values& out) {
-  std::optional<std::string> text = Files::Read(path);
+  // A file over the limit counts as damaged, in the one line Load logs: the reason is dropped.
+  std::string why;
+  std::optional<std::string> text = Files::Read(path, ReadLimits::kPreferences, &why);
   if (!text) return Files::Exists(path) ? Loaded::Damaged : Loaded::Missing;
   Json doc = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (!doc.is_object()) return Loaded::Damaged;  // also a failed parse
@@ -231,6 +233,10 @@ void Open(const std::string& folder) {
   Store& s = S();
   if (!Files::MakeFolders(folder)) log::Error("Preferences: cannot create the folder " + folder);
   s.folder = folder;
+  // No save is under way now (the data folder's lock keeps other programs out), so what a
+  // save cut short by a crash left is stale.
+  Files::DeleteTemporaries(MainPath());
+  Files::DeleteTemporaries(BackupPath());
   Load(s);
 }
 

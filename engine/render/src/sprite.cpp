@@ -151,7 +151,7 @@ const Sprite* Load(std::string_view path, const SpriteOptions& options) {
   std::string full = Resolve(path);
   if (auto it = s.by_path.find(full); it != s.by_path.end()) return it->second;
   const Sprite* sprite;
-  if (auto bytes = Files::Read(full)) {
+  if (auto bytes = Files::Read(full, ReadLimits::kImage)) {
     sprite = Decode(Stem(path), *bytes, IsSvgPath(path), options, path);
   } else {
     log::Error("cannot load the sprite " + std::string(path) + ": no such file");

@@ -228,7 +228,10 @@ void Window::Render() {
   // Nobody sees a headless frame unless its picture is written.
   if (Application::isHeadless() && !Engine::options().draw_every_frame && !capture && !last_shot)
     return;
-  if (!renderer()) return;  // logged when it failed
+  if (!renderer()) {  // logged when it failed
+    if (last_shot || (capture && capture->asked_by_run)) Engine::OutputFailed();
+    return;
+  }
   if (logical_w_ != Screen::width() || logical_h_ != Screen::height()) {
     logical_w_ = Screen::width();
     logical_h_ = Screen::height();
@@ -239,9 +242,9 @@ void Window::Render() {
     // The frame as drawn, or drawn once more on a larger target.
     int scale = std::clamp(capture->scale, 1, kMaxCaptureScale);
     SurfacePtr surface = scale == 1 ? ReadBackBuffer() : CaptureSurface(scale);
-    Save(surface.get(), capture->path);
+    if (!Save(surface.get(), capture->path) && capture->asked_by_run) Engine::OutputFailed();
   }
-  if (last_shot) Save(ReadBackBuffer().get(), shot);
+  if (last_shot && !Save(ReadBackBuffer().get(), shot)) Engine::OutputFailed();
   SDL_RenderPresent(renderer_);
   if (finish_) finish_();
 }

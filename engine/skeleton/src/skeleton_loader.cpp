@@ -429,7 +429,7 @@ std::shared_ptr<const SkeletonData> LoadSkeletonData(std::string_view path) {
   std::string full(path);
   if (full.empty() || full.front() != '/') full = Paths::assetsPath() + "/" + full;
   std::string name = std::filesystem::path(path).stem().string();
-  auto text = Files::Read(full);
+  auto text = Files::Read(full, ReadLimits::kSkeleton);
   if (!text) {
     log::Error("cannot read the skeleton file " + std::string(path));
     return EmptySkeleton(name);

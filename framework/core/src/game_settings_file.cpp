@@ -73,7 +73,7 @@ void GameSettingsFile::LoadFile(const std::string& path) {
   State& s = S();
   s = State();
   s.loaded = true;
-  auto text = eng::Files::Read(path);
+  auto text = eng::Files::Read(path, eng::ReadLimits::kSettings);
   if (!text) {
     eng::log::Warning("GameSettings (" + path + "): no settings file; built-in values apply");
     return;

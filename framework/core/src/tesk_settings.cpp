@@ -53,7 +53,7 @@ void TeskSettings::LoadFile(const std::string& path) {
   State& s = S();
   s = State();
   s.loaded = true;
-  auto text = eng::Files::Read(path);
+  auto text = eng::Files::Read(path, eng::ReadLimits::kSettings);
   if (!text) {
     Warn(path, "no settings file; every field takes its creation value");
     return;

@@ -21,7 +21,7 @@ void AddLocalizationFlags(eng::FlagParser& parser) {
              "(a language already chosen still wins)",
              [](std::string_view value) -> std::string {
                if (Languages::SetDeviceLanguageOverride(value)) return "";
-               return "--lang: no language named '" + std::string(value) + "'";
+               return "no language named '" + std::string(value) + "'";
              });
 }
 

@@ -72,7 +72,9 @@ bool LoadableLangText::LoadFromResources() {
     for (std::string_view extension : {LocalizationManager::FileExtension(format_),
                                        std::string_view(".txt"), std::string_view("")}) {
       std::string file = base + std::string(extension);
-      if (eng::Files::Exists(file) && (content = eng::Files::Read(file))) break;
+      if (eng::Files::Exists(file) &&
+          (content = eng::Files::Read(file, eng::ReadLimits::kTextTable)))
+        break;
     }
   } catch (const std::exception& e) {
     TeskDebugExtensions::Error(
@@ -98,7 +100,7 @@ std::string LoadableLangText::GetCachePath(const std::string& url) {
 bool LoadableLangText::LoadFromCache(std::string& cachedPath) {
   cachedPath = GetCachePath(identifier());
   if (cachedPath.empty() || !eng::Files::Exists(cachedPath)) return false;
-  std::optional<std::string> content = eng::Files::Read(cachedPath);
+  std::optional<std::string> content = eng::Files::Read(cachedPath, eng::ReadLimits::kTextTable);
   if (!content)
     TeskDebugExtensions::Error(TeskDebug::Localization,
                                "LoadableLangText: Read cache error: " + cachedPath);
@@ -123,6 +125,8 @@ SceneManagement::RoutinePtr LoadableLangText::GetInstruction() {
     if (self->LoadFromCache(cachedPath)) co_return;
     auto request = eng::WebRequest::Get(
         self->identifier() + std::string(LocalizationManager::FileExtension(self->format_)));
+    // No larger than the cache could give back.
+    request->SetMaxBodyBytes(eng::ReadLimits::kTextTable.bytes);
     request->Send();
     while (!request->isDone()) co_await eng::NextFrame{};
     bool successfully =

@@ -12,6 +12,7 @@
 #include "audio_fixture.h"
 #include "engine/audio/audio_clips.h"
 #include "engine/core/paths.h"
+#include "engine/core/read_limits.h"
 
 namespace {
 
@@ -78,16 +79,35 @@ TEST_F(ClipsTest, AnOggFileDecodesAndPlays) {
   EXPECT_NEAR(Pitch(2, 20), 500, 5);
 }
 
+// A 16-bit stereo WAV file of `bytes` of silence, sparse on disk.
+void WriteLongSilence(const std::string& path, uint32_t bytes) {
+  std::ofstream out(path, std::ios::binary);
+  auto put = [&](uint32_t v, int size) {
+    for (int i = 0; i < size; ++i) out.put(char(v >> (8 * i)));
+  };
+  out << "RIFF";
+  put(36 + bytes, 4);
+  out << "WAVEfmt ";
+  put(16, 4), put(1, 2), put(2, 2), put(48000, 4), put(48000 * 4, 4), put(4, 2), put(16, 2);
+  out << "data";
+  put(bytes, 4);
+  out.close();
+  fs::resize_file(path, 44 + uint64_t(bytes));
+}
+
 TEST_F(ClipsTest, MissingAndUnreadableFilesGiveEmptyClips) {
   std::ofstream(folder + "/Sounds/garbage.wav") << "this is not a sound file at all";
   std::ofstream(folder + "/Sounds/zero.wav");
+  // Past the limit of a decoded sound, which it would take the memory of.
+  WriteLongSilence(folder + "/Sounds/long.wav", uint32_t(eng::ReadLimits::kDecodedSound.bytes + 4));
   struct Case {
     const char* path;
     const char* logged;
   };
   for (Case c : {Case{"Sounds/missing.wav", "no sound file"},
                  Case{"Sounds/garbage.wav", "cannot read sound"},
-                 Case{"Sounds/zero.wav", "cannot read sound"}}) {
+                 Case{"Sounds/zero.wav", "cannot read sound"},
+                 Case{"Sounds/long.wav", "over 64 MB decoded, the limit for a sound"}}) {
     SCOPED_TRACE(c.path);
     lines.clear();
     auto clip = eng::AudioClips::Load(c.path);

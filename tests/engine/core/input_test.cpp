@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
+#include "engine/core/input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
-#include "engine/core/input.h"
 #include "input_script.h"
 #include "support/engine_fixture.h"
 
@@ -22,7 +22,8 @@ TEST_F(InputFrames, TouchPhasesAcrossFrames) {
   Frames(1);
   ASSERT_EQ(eng::Input::touchCount(), 1);
   EXPECT_EQ(eng::Input::GetTouch(0).phase, eng::TouchPhase::Began);
-  EXPECT_EQ(eng::Input::GetTouch(0).position, (eng::Vec2{100, 550}));  // y flipped: origin bottom left
+  EXPECT_EQ(eng::Input::GetTouch(0).position,
+            (eng::Vec2{100, 550}));  // y flipped: origin bottom left
   Frames(1);
   EXPECT_EQ(eng::Input::GetTouch(0).phase, eng::TouchPhase::Stationary);
   eng::Input::PushMove(0, 110, 50);
@@ -92,15 +93,41 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
   EXPECT_EQ(s->events()[4].key, "Escape");
 }
 
+// Editors on some systems start a UTF-8 file with a byte-order mark.
+TEST(InputScriptParse, SkipsAByteOrderMarkAtTheStart) {
+  for (const char* text : {"\xEF\xBB\xBF"
+                           "1 key Escape\n",
+                           "\xEF\xBB\xBF# a script\n1 key Escape\n"}) {
+    std::string error;
+    auto s = eng::InputScript::Parse(text, &error);
+    ASSERT_TRUE(s) << text << " -> " << error;
+    ASSERT_EQ(s->events().size(), 1u);
+    EXPECT_EQ(s->events()[0].key, "Escape");
+  }
+}
+
 TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
+  using namespace std::string_literals;
   struct Case {
-    const char* text;
+    std::string text;
     const char* why;
   } cases[] = {
-      {"0 down 1 1", "line 1"},          {"x down 1 1", "frame"},
-      {"1 down 1", "X Y"},               {"1 down a 1", "numbers"},
-      {"1 down 1 1 12", "FINGER"},       {"1 key NotAKey", "unknown key"},
-      {"1 jump", "unknown event"},       {"# ok\n1 background now", "line 2"},
+      {"0 down 1 1", "line 1"},
+      {"x down 1 1", "frame"},
+      {"1 down 1", "X Y"},
+      {"1 down a 1", "numbers"},
+      {"1 down 1 1 12", "FINGER"},
+      {"1 key NotAKey", "unknown key"},
+      {"1 jump", "unknown event"},
+      {"# ok\n1 background now", "line 2"},
+      // A name is never cut short at a NUL byte, nor a comment read past one.
+      {"1 key Escape\n2 key Escape\0junk"s, "line 2: a NUL byte"},
+      {"1 screenshot a\0.png"s, "line 1: a NUL byte"},
+      {"1 key Escape\n\n# note\0\n"s, "line 3: a NUL byte"},
+      // A byte-order mark is skipped only at the start.
+      {"1 key Escape\n\xEF\xBB\xBF"
+       "2 key Space",
+       "line 2"},
   };
   for (auto& c : cases) {
     std::string error;

@@ -2,10 +2,14 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/process_state.h"
 #include "temp_folder.h"
 
 namespace {
@@ -81,32 +85,104 @@ TEST(PathsTest, AssetsPathCanBeMoved) {
   EXPECT_EQ(eng::Paths::assetsPath(), "/opt/fieldshot/assets");
 }
 
+constexpr eng::ReadLimit kAnything{eng::ReadLimits::kMiB, "a test file"};
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> names;
+  for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(FilesTest, WriteReadDelete) {
   TempFolder root;
   const std::string path = root / "a/b/c.bin";  // the folders do not exist yet
   const std::string data("one\0two\xff", 8);
   ASSERT_TRUE(eng::Files::Write(path, data));
-  EXPECT_EQ(eng::Files::Read(path), data);
+  EXPECT_EQ(eng::Files::Read(path, kAnything), data);
   ASSERT_TRUE(eng::Files::Write(path, "shorter"));
-  EXPECT_EQ(eng::Files::Read(path), "shorter");
-  EXPECT_FALSE(eng::Files::Exists(path + ".tmp"));
+  EXPECT_EQ(eng::Files::Read(path, kAnything), "shorter");
+  EXPECT_EQ(Names(root / "a/b"), std::vector<std::string>{"c.bin"}) << "no temporary file left";
 
   EXPECT_TRUE(eng::Files::Delete(path));
   EXPECT_FALSE(eng::Files::Exists(path));
   EXPECT_FALSE(eng::Files::Delete(path));
-  EXPECT_EQ(eng::Files::Read(path), std::nullopt);
+  EXPECT_EQ(eng::Files::Read(path, kAnything), std::nullopt);
+}
+
+TEST(FilesTest, ReadsUpToTheLimitAndRefusesMore) {
+  TempFolder root;
+  WriteRaw(root / "ten", "0123456789");
+  WriteRaw(root / "eleven", "0123456789A");
+  WriteRaw(root / "empty", "");
+  const eng::ReadLimit ten{10, "a test file"};
+  struct Case {
+    std::string path;
+    std::optional<std::string> text;
+    std::string why;  // empty when read
+  } cases[] = {
+      {root / "ten", "0123456789", ""},
+      {root / "empty", "", ""},
+      {root / "eleven", std::nullopt, "over 10 bytes, the limit for a test file"},
+      // A device that never ends and states no size.
+      {"/dev/zero", std::nullopt, "over 10 bytes, the limit for a test file"},
+      {root / "missing", std::nullopt, "No such file or directory"},
+      {root.path(), std::nullopt, "Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string why;
+    EXPECT_EQ(eng::Files::Read(c.path, ten, &why), c.text);
+    EXPECT_EQ(why, c.why);
+  }
+}
+
+TEST(FilesTest, AFileOverItsLimitIsLoggedWhenTheCallerAsksNoReason) {
+  std::vector<std::string> errors;
+  eng::log::SetConsole(false);
+  eng::log::AddListener([&](eng::log::Level level, std::string_view line) {
+    if (level == eng::log::Level::Error) errors.emplace_back(line);
+  });
+  EXPECT_EQ(eng::Files::Read("/dev/zero", eng::ReadLimits::kSkeleton), std::nullopt);
+  EXPECT_EQ(eng::Files::Read("/no/such/file", eng::ReadLimits::kSkeleton), std::nullopt);
+  eng::ProcessState::Clear();
+  EXPECT_EQ(errors, std::vector<std::string>{
+                        "Files: cannot read /dev/zero: over 4 MB, the limit for a skeleton file"});
 }
 
 TEST(FilesTest, FailuresGiveEmptyResults) {
   TempFolder root;
   eng::log::SetConsole(false);
-  EXPECT_EQ(eng::Files::Read(root.path()), std::nullopt) << "a folder is not a file";
   WriteRaw(root / "file", "x");
   EXPECT_FALSE(eng::Files::Write(root / "file/below", "y")) << "a file is not a folder";
   EXPECT_FALSE(eng::Files::MakeFolders(root / "file/below"));
   EXPECT_FALSE(eng::Files::Write(root.path(), "y")) << "cannot replace a folder";
-  EXPECT_FALSE(eng::Files::Exists(root.path() + ".tmp"));
+  EXPECT_EQ(Names(root.path()), std::vector<std::string>{"file"}) << "no temporary file left";
   eng::log::SetConsole(true);
+}
+
+// Writers of one path each use a temporary file of their own, so the path always holds one
+// whole text, never a mix or a truncated one.
+TEST(FilesTest, WritersOfOnePathAtOnceLeaveOneWholeText) {
+  TempFolder root;
+  const std::string path = root / "shared.txt";
+  std::vector<std::string> texts;
+  for (char c : std::string("abcd")) texts.push_back(std::string(200000, c));
+  std::vector<std::thread> writers;
+  std::atomic<bool> torn{false};
+  for (const std::string& text : texts) {
+    writers.emplace_back([&] {
+      for (int i = 0; i < 20; ++i) {
+        EXPECT_TRUE(eng::Files::Write(path, text));
+        auto now = eng::Files::Read(path, kAnything);
+        if (!now || std::find(texts.begin(), texts.end(), *now) == texts.end()) torn = true;
+      }
+    });
+  }
+  for (auto& w : writers) w.join();
+  EXPECT_FALSE(torn);
+  EXPECT_EQ(Names(root.path()), std::vector<std::string>{"shared.txt"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/core/read_limits.h"
 #include "prefs_fixture.h"
 
 namespace {
@@ -36,6 +37,11 @@ const Damage kDamages[] = {
      "corrupt-"},
     {"newer version", R"({"version": 2, "ints": {"Coins": 99}})", "is from a newer version",
      "newer-"},
+    // Well formed, but past the most a preference file may be.
+    {"over the size limit",
+     R"({"version": 1, "texts": {"Big": ")" +
+         std::string(eng::ReadLimits::kPreferences.bytes, 'x') + R"("}})",
+     "is damaged", "corrupt-"},
 };
 
 class PrefsDamageTest : public PrefsTest {
@@ -140,13 +146,15 @@ TEST_F(PrefsDamageTest, KillDuringSaveLosesAtMostTheSaveInProgress) {
     };
     put("prefs.json", m.main);
     put("prefs.bak", m.backup);
-    put("prefs.json.tmp", m.main_temp);
-    put("prefs.bak.tmp", m.backup_temp);
+    put("prefs.json.tmp-4242-0", m.main_temp);
+    put("prefs.bak.tmp-4242-1", m.backup_temp);
     lines.clear();
 
     prefs::Open(run.path());
     EXPECT_EQ(prefs::GetInt("Coins"), m.coins);
     EXPECT_EQ(!lines.empty(), m.logged) << LogText();
+    EXPECT_FALSE(std::filesystem::exists(run / "prefs.json.tmp-4242-0")) << "stale, deleted";
+    EXPECT_FALSE(std::filesystem::exists(run / "prefs.bak.tmp-4242-1"));
 
     // The run after it saves normally over whatever was left.
     prefs::SetInt("Coins", 3);

@@ -1,5 +1,8 @@
+#include <sys/resource.h>
+
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 
 #include "prefs_fixture.h"
@@ -119,20 +122,41 @@ TEST_F(PrefsTest, WorksInMemoryUntilOpened) {
   EXPECT_FALSE(prefs::HasKey("Coins"));
 }
 
+// Writes past `bytes` fail as on a full disk, until the scope ends.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    old_signal_ = std::signal(SIGXFSZ, SIG_IGN);  // the write fails instead of the process
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, old_signal_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*old_signal_)(int) = nullptr;
+};
+
 TEST_F(PrefsTest, FailedSaveKeepsChangesPendingAndTheLastSaveIntact) {
   prefs::Open(folder.path());
   prefs::SetInt("Coins", 1);
   prefs::Save();
   const std::string saved = ReadRaw(folder / "prefs.json");
   prefs::SetInt("Coins", 2);
-  // A folder where the temp file should go makes the write fail.
-  std::filesystem::create_directory(folder / "prefs.json.tmp");
-  prefs::Save();
+  {
+    // A full disk: no file may grow past a few bytes.
+    ScopedFileSizeLimit limit(4);
+    prefs::Save();
+  }
   EXPECT_TRUE(prefs::Dirty());
   EXPECT_NE(LogText().find("cannot save"), std::string::npos) << LogText();
   EXPECT_EQ(ReadRaw(folder / "prefs.json"), saved);
 
-  std::filesystem::remove(folder / "prefs.json.tmp");
   prefs::Save();
   EXPECT_FALSE(prefs::Dirty());
   Reopen();

@@ -207,6 +207,23 @@ TEST_F(Loading, AMissingSpriteDrawsThePlaceholderAndTheRestLoads) {
   EXPECT_FALSE(data->skins[0].Find(0, data->FindAttachmentName("red"))->sprite->isPlaceholder());
 }
 
+// A path to a device that never ends (or any file past the limit of its kind) is refused at
+// the limit, not read until the memory runs out.
+TEST_F(Loading, AFileOrSpritePastItsLimitIsRefused) {
+  json doc = test::SmallSkeleton();
+  doc["skins"]["default"]["hand"]["blue"]["sprite"] = "/dev/zero";
+  auto data = Parse(doc);
+  EXPECT_EQ(
+      Logged(Level::Error, "Files: cannot read /dev/zero: over 16 MB, the limit for an image"), 1);
+  EXPECT_TRUE(data->skins[0].Find(1, data->FindAttachmentName("blue"))->sprite->isPlaceholder());
+
+  auto endless = eng::LoadSkeletonData("/dev/zero");
+  EXPECT_TRUE(endless->bones.empty());
+  EXPECT_EQ(Logged(Level::Error,
+                   "Files: cannot read /dev/zero: over 4 MB, the limit for a skeleton file"),
+            1);
+}
+
 TEST_F(Loading, TextThatIsNoJsonObjectAndAMissingFileGiveAnEmptySkeleton) {
   for (const char* text : {"{\"bones\": [", "[1, 2]", ""}) {
     auto data = eng::ParseSkeletonData(text, "broken");

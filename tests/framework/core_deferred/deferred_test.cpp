@@ -80,7 +80,7 @@ TEST_F(Deferred, SavePrefsFromManyCallersFlushesOnceNextFrame) {
   EXPECT_TRUE(eng::Prefs::Dirty());
   Frames(1);
   EXPECT_FALSE(eng::Prefs::Dirty());
-  auto text = eng::Files::Read(dataDir() + "/data/prefs.json");
+  auto text = eng::Files::Read(dataDir() + "/data/prefs.json", eng::ReadLimits::kPreferences);
   ASSERT_TRUE(text);
   EXPECT_NE(text->find("BestScore"), std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/input.h"
+#include "engine/core/read_limits.h"
 #include "framework/core/awake_static.h"
 #include "framework/core/tesk_debug.h"
 #include "settings_fixture.h"
@@ -118,9 +119,12 @@ TEST_F(Settings, AnUnknownFieldIsNamedAndIgnored) {
 }
 
 TEST_F(Settings, AnUnreadableFileGivesEveryCreationValue) {
-  const char* files[] = {"{\"first_scene_name\": \"Game\",", "[1, 2]", "\"text\"", ""};
-  for (const char* text : files) {
-    SCOPED_TRACE(text);
+  const std::string files[] = {
+      "{\"first_scene_name\": \"Game\",", "[1, 2]", "\"text\"", "",
+      // Well formed, but past the most a settings file may be.
+      "{\"first_scene_name\": \"" + std::string(eng::ReadLimits::kSettings.bytes, 'x') + "\"}"};
+  for (const std::string& text : files) {
+    SCOPED_TRACE(text.substr(0, 40));
     WriteSettings("ProjectSettings", text);
     NextRun();
     lines.clear();

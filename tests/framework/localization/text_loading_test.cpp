@@ -93,6 +93,32 @@ TEST_F(TextLoadingTest, AMissingBuiltInFileFallsBackToTheMainLanguage) {
   EXPECT_FALSE(eng::Files::Exists(LoadableLangText::GetCachePath("LanguageText/Textrussian")));
 }
 
+// A table past the limit of its kind is refused at once, as a missing one, not parsed at a
+// cost of many times its size.
+TEST_F(TextLoadingTest, ABuiltInTablePastItsLimitFallsBackToTheMainLanguage) {
+  WriteAsset("LanguageText/Textenglish.json", JsonTexts("play", "Play"));
+  WriteAsset("LanguageText/Textrussian.json",
+             JsonTexts("play", std::string(eng::ReadLimits::kTextTable.bytes, 'x')));
+  eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
+  Tesk::InitLocalization::Init();
+  ASSERT_TRUE(UntilAnnounced(1));
+  EXPECT_EQ(seen, std::vector<std::string>{"Play"});
+  EXPECT_EQ(Logged(eng::log::Level::Error, "over 1 MB, the limit for a text table"), 1);
+}
+
+// What could not be read back from the cache is not downloaded either.
+TEST_F(TextLoadingTest, AnAnswerPastTheTableLimitIsNeitherTakenNorCached) {
+  EnglishBuiltIn();
+  russian_body = JsonTexts("play", std::string(eng::ReadLimits::kTextTable.bytes, 'x'));
+  Tesk::InitLocalization::Init();
+  ASSERT_TRUE(UntilAnnounced(1));
+  Languages::SetLanguage(Language::Russian);
+  ASSERT_TRUE(UntilAnnounced(2));
+  EXPECT_EQ(seen, (std::vector<std::string>{"Play", "Play"}));
+  Frames(3);
+  EXPECT_FALSE(eng::Files::Exists(CachePathOf("russian")));
+}
+
 TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
   EnglishBuiltIn();
   eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
@@ -102,7 +128,7 @@ TEST_F(TextLoadingTest, ADownloadIsCachedAndTheCacheAnswersTheNextRun) {
   EXPECT_EQ(seen, std::vector<std::string>{"Играть"});
   EXPECT_EQ(hits, 1);
   ASSERT_TRUE(Until([&] { return eng::Files::Exists(CachePathOf("russian")); }));
-  EXPECT_EQ(eng::Files::Read(CachePathOf("russian")), russian_body);
+  EXPECT_EQ(eng::Files::Read(CachePathOf("russian"), eng::ReadLimits::kTextTable), russian_body);
 
   NextRun();
   russian_body = JsonTexts("play", "changed on the server");
@@ -121,7 +147,9 @@ TEST_F(TextLoadingTest, ACorruptCacheIsDeletedAndDownloadedAgain) {
   ASSERT_TRUE(UntilAnnounced(1));
   EXPECT_EQ(seen, std::vector<std::string>{"Играть"});
   EXPECT_EQ(hits, 1);
-  ASSERT_TRUE(Until([&] { return eng::Files::Read(CachePathOf("russian")) == russian_body; }));
+  ASSERT_TRUE(Until([&] {
+    return eng::Files::Read(CachePathOf("russian"), eng::ReadLimits::kTextTable) == russian_body;
+  }));
 }
 
 TEST_F(TextLoadingTest, AnAnswerThatIsNoTextRecordIsNotCachedAndKeepsTheBuiltInTexts) {

@@ -79,12 +79,18 @@ void AddStartupHook(HookTiming timing, std::string name, std::function<void()> h
 void Boot();
 
 void Frame();
-// Frames until --frames is reached or the application quits; then shuts down.
+// Frames until --frames is reached or the application quits; then shuts down and gives
+// Shutdown's status.
 int Run();
 bool ShouldStop();
 bool IsLastFrame();  // true in the frame after which the loop stops
 // Ends with a fresh process state (see ProcessState), also when the engine never started.
-void Shutdown();
+// Gives the run's exit status: 2 when an output it was asked for could not be written (the
+// state dump here, or OutputFailed before), else 0.
+int Shutdown();
+// An output the run was asked for (--screenshot, a script's screenshot line) could not be
+// written; the caller logs why, and the run ends with status 2.
+void OutputFailed();
 // True while Shutdown destroys the world.
 bool isShuttingDown();
 

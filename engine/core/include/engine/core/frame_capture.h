@@ -10,12 +10,13 @@ namespace eng::FrameCapture {
 
 struct Request {
   std::string path;
-  int scale = 1;  // times the screen size
+  int scale = 1;              // times the screen size
+  bool asked_by_run = false;  // by the run's input script: a failure ends the run with status 2
 };
 
 // The frame being made is drawn and written to `path` as PNG; a later request in the same
 // frame replaces an earlier one.
-void Ask(std::string path, int scale = 1);
+void Ask(std::string path, int scale = 1, bool asked_by_run = false);
 bool pending();
 // The pending request, which is then gone.
 std::optional<Request> Take();

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/read_limits.h"
+
 namespace eng::Paths {
 
 // Uses $XDG_DATA_HOME/<product> and $XDG_CACHE_HOME/<product> (with the usual
@@ -23,9 +25,17 @@ void SetAssetsPath(std::string_view path);
 namespace eng::Files {
 
 bool Exists(const std::string& path);
-std::optional<std::string> Read(const std::string& path);
-// Writes through a temporary file and a rename, so a reader never sees half a file.
+// The whole file, when it can be read and holds at most `limit.bytes`. On failure `error`, when
+// given, says why; without it, a file over the limit is logged as an error (other failures
+// are the caller's to report).
+std::optional<std::string> Read(const std::string& path, const ReadLimit& limit,
+                                std::string* error = nullptr);
+// Writes through a temporary file of its own and a rename, so a reader never sees half a
+// file, also when two programs write the same path at once.
 bool Write(const std::string& path, std::string_view data);
+// Deletes the temporary files that writes of `path` cut short by a crash left beside it; only
+// while no other program may be writing it.
+void DeleteTemporaries(const std::string& path);
 bool Delete(const std::string& path);
 bool MakeFolders(const std::string& path);
 
