@@ -1,10 +1,15 @@
 // Collects textured quads and sends each run of one texture to the renderer in a single
 // geometry call. Its buffers grow to the largest frame and are reused after that.
+//
+// Upright quads (edges along the screen's axes, the texture upright too) are cut to the
+// drawing area with their texture coordinates, and one that shows its texture's pixels one to
+// one within a pixel is placed on whole output pixels, so that the software renderer copies
+// it as a plain blit. The software renderer draws every other quad as two triangles: its
+// scaled copy of an upright quad makes a temporary image each time.
 #pragma once
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace eng {
@@ -21,16 +26,29 @@ class SpriteBatch {
   void Flush();
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // Output pixels per drawing-area pixel, across and down.
+  float outputScaleX() const { return scale_x_; }
+  float outputScaleY() const { return scale_y_; }
   int drawCalls() const { return draw_calls_; }  // since Begin
   int quads() const { return quads_; }           // since Begin
+  // The drawing-area pixels the quads since Begin cover (overlaps counted each time).
+  double coveredArea() const { return covered_; }
 
  private:
+  void Put(const SDL_FPoint xy[4], const SDL_FPoint uv[4], SDL_Color color, bool as_triangles);
+  bool Upright(SDL_Texture* texture, const SDL_FPoint xy[4], const SDL_FPoint uv[4],
+               SDL_Color color);
+
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  float width_ = 0, height_ = 0;
+  bool software_ = false;
+  float width_ = 0, height_ = 0, scale_x_ = 1, scale_y_ = 1;
+  SDL_Texture* sized_ = nullptr;  // the texture whose size is below
+  int texture_w_ = 1, texture_h_ = 1;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int draw_calls_ = 0, quads_ = 0;
+  double covered_ = 0;
 };
 
 }  // namespace eng
