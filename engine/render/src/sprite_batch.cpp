@@ -44,7 +44,17 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height) {
   if (renderer) SDL_RenderGetScale(renderer, &scale_x_, &scale_y_);
   if (!(scale_x_ > 0) || !(scale_y_ > 0)) scale_x_ = scale_y_ = 1;
   draw_calls_ = quads_ = 0;
-  covered_ = 0;
+  covered_ = {};
+}
+
+void SpriteBatch::Cover(float x0, float y0, float x1, float y1) {
+  if (covered_.area == 0) {
+    covered_ = {0, x0, y0, x1, y1};
+  } else {
+    covered_.x0 = std::min(covered_.x0, x0), covered_.y0 = std::min(covered_.y0, y0);
+    covered_.x1 = std::max(covered_.x1, x1), covered_.y1 = std::max(covered_.y1, y1);
+  }
+  covered_.area += double(x1 - x0) * double(y1 - y0);
 }
 
 void SpriteBatch::Quad(SDL_Texture* texture, const SDL_FPoint xy[4], const SDL_FPoint uv[4],
@@ -64,8 +74,7 @@ void SpriteBatch::Quad(SDL_Texture* texture, const SDL_FPoint xy[4], const SDL_F
   }
   if (Upright(texture, xy, uv, color)) return;
   Put(xy, uv, color, software_);
-  covered_ += double(std::min(hi_x, width_) - std::max(lo_x, 0.f)) *
-              double(std::min(hi_y, height_) - std::max(lo_y, 0.f));
+  Cover(std::max(lo_x, 0.f), std::max(lo_y, 0.f), std::min(hi_x, width_), std::min(hi_y, height_));
 }
 
 // Corners come as the renderers give them: bottom left, bottom right, top right, top left of
@@ -107,7 +116,7 @@ bool SpriteBatch::Upright(SDL_Texture* texture, const SDL_FPoint xy[4], const SD
     const SDL_FPoint p[4] = {{l, b}, {r, b}, {r, t}, {l, t}};
     const SDL_FPoint q[4] = {{ul, vb}, {ur, vb}, {ur, vt}, {ul, vt}};
     Put(p, q, color, false);
-    covered_ += double(r - l) * double(b - t);
+    Cover(l, t, r, b);
     return true;
   }
   // Scaled or mirrored: cut to the area, the texture coordinates following.
@@ -123,7 +132,7 @@ bool SpriteBatch::Upright(SDL_Texture* texture, const SDL_FPoint xy[4], const SD
   Put(p, q, color,
       software_ &&
           area * scale_x_ * scale_y_ * std::max(texture_w_, texture_h_) < kMaxTriangleWork);
-  covered_ += area;
+  Cover(cl, ct, cr, cb);
   return true;
 }
 

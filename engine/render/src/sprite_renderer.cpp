@@ -41,6 +41,17 @@ Bounds SpriteRenderer::bounds() const {
   return Bounds::FromMinMax(lo, hi);
 }
 
+uint64_t SpriteRenderer::DrawSignature() const {
+  // The colour as drawn: one that drifts by less than a level leaves the drawing as it was.
+  const SDL_Color c = ToSdlColor(color);
+  uint64_t h = MixSignature(uint64_t(reinterpret_cast<uintptr_t>(sprite)),
+                            uint64_t(c.r) << 24 | c.g << 16 | c.b << 8 | c.a);
+  h = MixSignature(h, transform().worldMatrix());
+  h = MixSignature(h, uint64_t(flipX) | uint64_t(flipY) << 1 | uint64_t(drawMode) << 2);
+  h = MixSignature(h, tiledWidth);
+  return MixSignature(h, uint64_t(sprite ? sprite->rasterRevision() : 0)) | 1;
+}
+
 void SpriteRenderer::Draw(DrawContext& context) const {
   if (!sprite) return;
   SDL_Color c = ToSdlColor(color * context.tint);

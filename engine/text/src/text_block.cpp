@@ -10,6 +10,9 @@ namespace eng {
 namespace {
 
 constexpr int kMaxRasterSize = 256;
+// Glyphs within this share of the laid-out size are drawn at their rasterised size, pixel for
+// pixel: sharper, and a plain copy, for a difference of half a pixel at most.
+constexpr float kRasterSlack = 0.05f;
 // Moves one corner of a glyph quad the software renderer must draw as triangles off the
 // rectangle it would otherwise copy, scaled through a temporary image; far below what its
 // pixel grid resolves.
@@ -103,7 +106,8 @@ void TextBlock::AddQuads(GlyphAtlas& atlas) {
   float size = layout_.fontSize();
   int raster = RasterSize(size);
   float k = size / float(raster);
-  bool exact = std::fabs(k - 1.f) < 1e-4f;
+  const bool exact = std::fabs(k - 1.f) <= kRasterSlack;
+  if (exact) k = 1;
   pixel_exact_ = exact;
   float inv = 1.f / float(atlas.pageSize());
   for (const LaidGlyph& g : layout_.glyphs()) {
@@ -135,16 +139,18 @@ void TextBlock::BuildVertices(const TextDrawParams& params, bool software) {
       m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f;
   if (upright) {
     m.a = m.d = 1;
-    m.tx = std::round(m.tx);
-    m.ty = std::round(m.ty);
+    m.tx = std::floor(m.tx);
+    m.ty = std::floor(m.ty);
   }
-  const bool as_triangles = software && !(upright && pixel_exact_);
-  if (params.outline.color.a > 0) AddPass(params, m, true, software, as_triangles);
-  AddPass(params, m, false, software, as_triangles);
+  const bool on_pixels = upright && pixel_exact_;
+  if (params.outline.color.a > 0) AddPass(params, m, true, software, on_pixels);
+  AddPass(params, m, false, software, on_pixels);
 }
 
+// `on_pixels`: every glyph lands on whole pixels at its rasterised size.
 void TextBlock::AddPass(const TextDrawParams& params, const Transform::Matrix& m, bool outline,
-                        bool software, bool as_triangles) {
+                        bool software, bool on_pixels) {
+  const bool as_triangles = software && !on_pixels;
   const Color& c = params.color;
   float alpha = c.a * params.alpha;
   SDL_Color base = Bytes(c.r, c.g, c.b, alpha);
@@ -152,6 +158,7 @@ void TextBlock::AddPass(const TextDrawParams& params, const Transform::Matrix& m
   SDL_Color ring = Bytes(oc.r, oc.g, oc.b, oc.a * alpha);
   if (software) base = AlwaysModulated(base), ring = AlwaysModulated(ring);
   Vec2 d = params.outline.distance;
+  if (on_pixels) d = {std::round(d.x), std::round(d.y)};
   const Vec2 offsets[4] = {{-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
   int copies = outline ? 4 : 1;
 

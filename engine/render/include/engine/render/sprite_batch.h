@@ -31,11 +31,19 @@ class SpriteBatch {
   float outputScaleY() const { return scale_y_; }
   int drawCalls() const { return draw_calls_; }  // since Begin
   int quads() const { return quads_; }           // since Begin
-  // The drawing-area pixels the quads since Begin cover (overlaps counted each time).
-  double coveredArea() const { return covered_; }
+
+  // What the quads added since Begin or ResetCoverage cover, in drawing-area pixels: their
+  // area (overlaps counted each time) and the box around them.
+  struct Coverage {
+    double area = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  const Coverage& coverage() const { return covered_; }
+  void ResetCoverage() { covered_ = {}; }
 
  private:
   void Put(const SDL_FPoint xy[4], const SDL_FPoint uv[4], SDL_Color color, bool as_triangles);
+  void Cover(float x0, float y0, float x1, float y1);
   bool Upright(SDL_Texture* texture, const SDL_FPoint xy[4], const SDL_FPoint uv[4],
                SDL_Color color);
 
@@ -48,7 +56,7 @@ class SpriteBatch {
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   int draw_calls_ = 0, quads_ = 0;
-  double covered_ = 0;
+  Coverage covered_;
 };
 
 }  // namespace eng

@@ -67,7 +67,7 @@ class TextBlock {
   void AddQuads(GlyphAtlas& atlas);
   void BuildVertices(const TextDrawParams& params, bool software);
   void AddPass(const TextDrawParams& params, const Transform::Matrix& m, bool outline,
-               bool software, bool as_triangles);
+               bool software, bool on_pixels);
 
   TextLayout layout_;
   std::vector<Quad> quads_;  // by page
