@@ -21,12 +21,15 @@
 
 namespace test {
 inline std::atomic<long> g_allocations{0}, g_c_allocations{0};
+inline thread_local long t_heap_allocations = 0;
 // Allocations through the C++ operators so far.
 inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 // Every allocation so far: the C++ operators' and, where counted, the C allocator's.
 inline long HeapAllocations() {
   return Allocations() + g_c_allocations.load(std::memory_order_relaxed);
 }
+// The same, by the calling thread alone.
+inline long ThreadHeapAllocations() { return t_heap_allocations; }
 constexpr bool kCountsCAllocations = FIELDSHOT_COUNTS_C_ALLOCATIONS;
 }  // namespace test
 
@@ -40,28 +43,28 @@ void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 
 void* malloc(std::size_t n) noexcept {
-  ++test::g_c_allocations;
+  ++test::g_c_allocations, ++test::t_heap_allocations;
   return __libc_malloc(n);
 }
 void* calloc(std::size_t count, std::size_t size) noexcept {
-  ++test::g_c_allocations;
+  ++test::g_c_allocations, ++test::t_heap_allocations;
   return __libc_calloc(count, size);
 }
 // Shrinking or freeing through realloc is no allocation.
 void* realloc(void* p, std::size_t n) noexcept {
-  if (n > 0) ++test::g_c_allocations;
+  if (n > 0) ++test::g_c_allocations, ++test::t_heap_allocations;
   return __libc_realloc(p, n);
 }
 void* aligned_alloc(std::size_t align, std::size_t n) noexcept {
-  ++test::g_c_allocations;
+  ++test::g_c_allocations, ++test::t_heap_allocations;
   return __libc_memalign(align, n);
 }
 void* memalign(std::size_t align, std::size_t n) noexcept {
-  ++test::g_c_allocations;
+  ++test::g_c_allocations, ++test::t_heap_allocations;
   return __libc_memalign(align, n);
 }
 int posix_memalign(void** out, std::size_t align, std::size_t n) noexcept {
-  ++test::g_c_allocations;
+  ++test::g_c_allocations, ++test::t_heap_allocations;
   void* p = __libc_memalign(align, n);
   if (!p) return 12;  // ENOMEM
   *out = p;
@@ -89,18 +92,18 @@ inline void RawFree(void* p) { std::free(p); }
 #endif
 
 void* operator new(std::size_t n) {
-  ++test::g_allocations;
+  ++test::g_allocations, ++test::t_heap_allocations;
   if (void* p = test::RawAllocate(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++test::g_allocations;
+  ++test::g_allocations, ++test::t_heap_allocations;
   return test::RawAllocate(n ? n : 1);
 }
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
 void* operator new(std::size_t n, std::align_val_t a) {
-  ++test::g_allocations;
+  ++test::g_allocations, ++test::t_heap_allocations;
   if (void* p = test::RawAllocateAligned(std::size_t(a), n ? n : 1)) return p;
   throw std::bad_alloc();
 }

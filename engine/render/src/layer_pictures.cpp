@@ -48,9 +48,18 @@ bool LayerPictures::BeginDrawing(LayerPicture& picture, SDL_Renderer* renderer, 
     width_ = w;
     height_ = h;
   }
+  // An opaque picture has the screen's own pixels, so that the software renderer copies it
+  // row by row; any other keeps its alpha.
+  const Uint32 format = picture.opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+  Uint32 made = 0;
+  if (picture.texture &&
+      (SDL_QueryTexture(picture.texture, &made, nullptr, nullptr, nullptr) != 0 ||
+       made != format)) {
+    SDL_DestroyTexture(picture.texture);
+    picture.texture = nullptr;
+  }
   if (!picture.texture) {
-    picture.texture =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    picture.texture = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!picture.texture) return false;
     SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeNearest);
   }

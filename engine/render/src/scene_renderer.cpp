@@ -202,6 +202,7 @@ class CameraPass {
       else
         ClearIfPending();
       s_.pictures.Show(*picture, renderer, s_.items[first].light);
+      ++s_.stats.pictures;
       picture->used_frame = frame;
       drew_ = true;
       return;
@@ -238,8 +239,10 @@ class CameraPass {
       World::Guard("Render", [&] { item.renderer->Draw(context_); });
     }
     batch.Flush();
+    ++s_.stats.picturesDrawn;
     const SpriteBatch::Coverage& covered = batch.coverage();
     s_.pictures.EndDrawing(picture, renderer, covered.x0, covered.y0, covered.x1, covered.y1);
+    batch.MapTexturesHere();
     picture.signature = signature;
   }
 
@@ -270,9 +273,13 @@ void Draw(SDL_Renderer* renderer, int width, int height, Color clear) {
 
   SpriteBatch& batch = s.batch;
   batch.Begin(renderer, float(width), float(height));
+  s.stats = {};
   for (Camera* camera : s.cameras)
     if (!camera->drawOverInterface) DrawCamera(*camera, width, height);
-  s.stats = {int(s.cameras.size()), int(s.items.size()), batch.quads(), batch.drawCalls()};
+  s.stats.cameras = int(s.cameras.size());
+  s.stats.renderers = int(s.items.size());
+  s.stats.quads = batch.quads();
+  s.stats.drawCalls = batch.drawCalls();
 }
 
 void DrawOverInterface(SDL_Renderer* renderer, int width, int height) {

@@ -20,8 +20,11 @@ namespace {
 
 // Rasters made for drawn sizes, besides the one made at load.
 constexpr size_t kMaxRasters = 2;
-// Frames running a size must be asked for before a raster is made for it.
-constexpr int kSteadyFrames = 3;
+// Frames running a size must be asked for before a raster is made for it: a few when the
+// nearest raster is off by more than kNearSize, more when it is near, so that a size that
+// creeps (a slow animation) is rasterised again only every few per cent.
+constexpr int kSteadyFrames = 3, kSettledFrames = 12;
+constexpr float kNearSize = 0.04f;
 // A raster not drawn for this many frames may make way for one of another size.
 constexpr int64_t kIdleFrames = 30;
 // Output pixels: sizes this close draw one to one; larger ones are not rasterised again.
@@ -86,6 +89,7 @@ constexpr int kCheckerSize = 64;
 
 struct State {
   float reference_height = 720;
+  int raster_changes = 0;
   std::map<std::string, const Sprite*, std::less<>> by_path;
   std::vector<std::unique_ptr<Sprite>> all;
   Atlas::Placement checker;  // placed once, shared by every placeholder
@@ -229,6 +233,7 @@ float rasterScale() {
 }
 
 int loadedCount() { return int(S().all.size()); }
+int rasterChanges() { return S().raster_changes; }
 
 }  // namespace Sprites
 
@@ -265,13 +270,14 @@ Sprite::Region Sprite::RegionFor(SDL_Renderer* renderer, float w, float h) const
       nearest = &r.placement.rect;
     }
   if (std::fabs(float(nearest->w) - w) > kSameSize || std::fabs(float(nearest->h) - h) > kSameSize)
-    Ask(int(std::lround(w)), int(std::lround(h)), frame);
+    Ask(int(std::lround(w)), int(std::lround(h)),
+        error > kNearSize ? kSteadyFrames : kSettledFrames, frame);
   if (!chosen) return base;
   chosen->drawn_frame = frame;
   return RegionOf(chosen->placement, renderer);
 }
 
-void Sprite::Ask(int w, int h, int64_t frame) const {
+void Sprite::Ask(int w, int h, int frames_needed, int64_t frame) const {
   if (raster_job_ || rasters_failed_ || w > kMaxRasterSide || h > kMaxRasterSide) return;
   Demand* d = nullptr;
   for (Demand& e : demands_)
@@ -283,7 +289,7 @@ void Sprite::Ask(int w, int h, int64_t frame) const {
   if (d->frame == frame) return;
   d->frames = d->frame == frame - 1 ? d->frames + 1 : 1;
   d->frame = frame;
-  if (d->frames < kSteadyFrames) return;
+  if (d->frames < frames_needed) return;
   // Room for it: a free place, or a raster that has not been drawn for a while.
   if (rasters_.size() >= kMaxRasters &&
       std::none_of(rasters_.begin(), rasters_.end(),
@@ -291,6 +297,7 @@ void Sprite::Ask(int w, int h, int64_t frame) const {
     return;
   raster_job_ = SpriteRasteriser::Queue(svg_, w, h);
   d->frames = 0;
+  ++Sprites::S().raster_changes;
 }
 
 void Sprite::TakeRaster() const {
@@ -309,6 +316,7 @@ void Sprite::TakeRaster() const {
   }
   rasters_.push_back({Atlas::Add(std::move(pixels)), -1});
   ++raster_revision_;
+  ++Sprites::S().raster_changes;
 }
 
 }  // namespace eng

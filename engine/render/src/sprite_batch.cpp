@@ -47,6 +47,26 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height) {
   covered_ = {};
 }
 
+void SpriteBatch::ResetCoverage() {
+  covered_ = {};
+  sent_.clear();
+}
+
+void SpriteBatch::MapTexturesHere() {
+  Flush();
+  if (!software_ || !renderer_) return;
+  const int indices[6] = {0, 1, 3, 1, 2, 3};
+  for (SDL_Texture* t : sent_) {
+    int w = 1, h = 1;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    const float u = 1.5f / float(w), v = 1.5f / float(h);
+    const SDL_Color c = AlwaysModulated({255, 255, 255, 0});
+    const SDL_Vertex q[4] = {
+        {{0, 1}, c, {0, v}}, {{1, 1}, c, {u, v}}, {{1, 0}, c, {u, 0}}, {{0, 0}, c, {0, 0}}};
+    SDL_RenderGeometry(renderer_, t, q, 4, indices, 6);
+  }
+}
+
 void SpriteBatch::Cover(float x0, float y0, float x1, float y1) {
   if (covered_.area == 0) {
     covered_ = {0, x0, y0, x1, y1};
@@ -153,6 +173,7 @@ void SpriteBatch::Flush() {
     SDL_RenderGeometry(renderer_, texture_, vertices_.data(), int(vertices_.size()),
                        indices_.data(), int(indices_.size()));
     ++draw_calls_;
+    if (std::find(sent_.begin(), sent_.end(), texture_) == sent_.end()) sent_.push_back(texture_);
   }
   vertices_.clear();
   indices_.clear();

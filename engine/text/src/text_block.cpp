@@ -91,7 +91,15 @@ void TextBlock::Draw(SDL_Renderer* renderer, const TextDrawParams& params) {
   }
 }
 
+namespace {
+// Kept across engine runs: a count that only tells frames that built text from others.
+int g_quads_built = 0;
+}  // namespace
+
+int TextBlock::quadsBuilt() { return g_quads_built; }
+
 void TextBlock::BuildQuads(GlyphAtlas& atlas) {
+  ++g_quads_built;
   for (int attempt = 0; attempt < 2; ++attempt) {
     atlas_serial_ = atlas.serial();
     AddQuads(atlas);

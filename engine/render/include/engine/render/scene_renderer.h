@@ -37,6 +37,8 @@ void SetKeepsPictures(bool keep);
 
 struct Stats {
   int cameras = 0, renderers = 0, quads = 0, drawCalls = 0;
+  int pictures = 0;       // laid onto the screen
+  int picturesDrawn = 0;  // drawn afresh, runs that changed
 };
 const Stats& lastFrame();
 

@@ -6,8 +6,9 @@
 // a page when the sprite is first drawn.
 //
 // An SVG sprite drawn at one size in output pixels for a few frames running is rasterised
-// again at that size, in the background, and drawn from those pixels one to one from then on;
-// it keeps a few such rasters, the least recently drawn going first.
+// again at that size, in the background, and drawn from those pixels one to one from then on
+// (a size a few per cent from a raster it has must stay longer); it keeps a few such rasters,
+// the least recently drawn going first.
 #pragma once
 
 #include <SDL.h>
@@ -114,7 +115,7 @@ class Sprite {
   void Place() const;
   void SetPlacement(const Atlas::Placement& placement) const;
   void TakeRaster() const;
-  void Ask(int w, int h, int64_t frame) const;
+  void Ask(int w, int h, int frames_needed, int64_t frame) const;
 
   std::string name_;
   Vec2 authored_;
@@ -156,6 +157,9 @@ float referenceHeight();
 float rasterScale();
 
 int loadedCount();
+// Rasters asked for or made at the sizes sprites are drawn at, so far: a frame that does
+// either is not a steady one.
+int rasterChanges();
 
 }  // namespace Sprites
 

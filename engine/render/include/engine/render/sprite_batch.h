@@ -39,7 +39,12 @@ class SpriteBatch {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   const Coverage& coverage() const { return covered_; }
-  void ResetCoverage() { covered_ = {}; }
+  void ResetCoverage();
+  // After drawing onto another target and back: the software renderer keeps one blit mapping
+  // a texture, to the target it last copied onto, and remakes it, allocating, on its next
+  // copy elsewhere. Each texture sent since ResetCoverage copies one invisible pixel onto the
+  // current target, so that this happens now rather than in a later frame.
+  void MapTexturesHere();
 
  private:
   void Put(const SDL_FPoint xy[4], const SDL_FPoint uv[4], SDL_Color color, bool as_triangles);
@@ -57,6 +62,7 @@ class SpriteBatch {
   std::vector<int> indices_;
   int draw_calls_ = 0, quads_ = 0;
   Coverage covered_;
+  std::vector<SDL_Texture*> sent_;  // textures sent since ResetCoverage
 };
 
 }  // namespace eng

@@ -52,6 +52,10 @@ class TextBlock {
 
   void Draw(SDL_Renderer* renderer, const TextDrawParams& params);
 
+  // How many times texts have been made into glyph quads (new glyphs rasterised on the way),
+  // so far: a frame that does so may allocate.
+  static int quadsBuilt();
+
  private:
   struct Quad {
     float x0, y0, x1, y1;  // in the rectangle
