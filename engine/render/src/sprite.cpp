@@ -259,7 +259,10 @@ Sprite::Region Sprite::RegionFor(SDL_Renderer* renderer, float w, float h) const
   if (page_) base = {page_->Texture(renderer), u0_, v0_, u1_, v1_};
   if (!svg_ || placeholder_ || !(w >= 1 && h >= 1)) return base;
   if (raster_job_) TakeRaster();
-  const int64_t frame = Time::frameCount();
+  // Drawings, not frames: a headless run may draw only some of its frames.
+  const Window* window = Window::Get();
+  const int64_t frame = window ? window->framesDrawn() : Time::frameCount();
+  const int want_w = int(std::lround(w)), want_h = int(std::lround(h));
   const SDL_Rect* nearest = &texture_rect_;
   Raster* chosen = nullptr;
   float error = page_ ? RasterError(texture_rect_, w, h) : INFINITY;
@@ -270,25 +273,31 @@ Sprite::Region Sprite::RegionFor(SDL_Renderer* renderer, float w, float h) const
       nearest = &r.placement.rect;
     }
   if (std::fabs(float(nearest->w) - w) > kSameSize || std::fabs(float(nearest->h) - h) > kSameSize)
-    Ask(int(std::lround(w)), int(std::lround(h)),
-        error > kNearSize ? kSteadyFrames : kSettledFrames, frame);
+    Ask(want_w, want_h, error > kNearSize ? kSteadyFrames : kSettledFrames, frame);
+  else
+    Note(want_w, want_h, frame);
   if (!chosen) return base;
   chosen->drawn_frame = frame;
   return RegionOf(chosen->placement, renderer);
 }
 
-void Sprite::Ask(int w, int h, int frames_needed, int64_t frame) const {
-  if (raster_job_ || rasters_failed_ || w > kMaxRasterSide || h > kMaxRasterSide) return;
+Sprite::Demand* Sprite::Note(int w, int h, int64_t frame) const {
   Demand* d = nullptr;
   for (Demand& e : demands_)
     if (e.w == w && e.h == h) d = &e;
   if (!d) {
     d = demands_[0].frame <= demands_[1].frame ? &demands_[0] : &demands_[1];
-    *d = {w, h, -1, 0};
+    *d = {w, h, -10, 0};
   }
-  if (d->frame == frame) return;
+  if (d->frame == frame) return nullptr;  // noted already in this drawing
   d->frames = d->frame == frame - 1 ? d->frames + 1 : 1;
   d->frame = frame;
+  return d;
+}
+
+void Sprite::Ask(int w, int h, int frames_needed, int64_t frame) const {
+  Demand* d = Note(w, h, frame);
+  if (!d || raster_job_ || rasters_failed_ || w > kMaxRasterSide || h > kMaxRasterSide) return;
   if (d->frames < frames_needed) return;
   // Room for it: a free place, or a raster that has not been drawn for a while.
   if (rasters_.size() >= kMaxRasters &&

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/time.h"
+
 namespace eng {
 namespace {
 
@@ -40,6 +42,10 @@ void SpriteBatch::Begin(SDL_Renderer* renderer, float width, float height) {
   renderer_ = renderer;
   width_ = width;
   height_ = height;
+  if (const int64_t frame = Time::frameCount(); frame != frame_) {
+    still_ = frame != frame_ + 1;
+    frame_ = frame;
+  }
   scale_x_ = scale_y_ = 1;
   if (renderer) SDL_RenderGetScale(renderer, &scale_x_, &scale_y_);
   if (!(scale_x_ > 0) || !(scale_y_ > 0)) scale_x_ = scale_y_ = 1;
@@ -150,7 +156,7 @@ bool SpriteBatch::Upright(SDL_Texture* texture, const SDL_FPoint xy[4], const SD
   const SDL_FPoint q[4] = {{ul, vb}, {ur, vb}, {ur, vt}, {ul, vt}};
   const double area = double(cr - cl) * double(cb - ct);
   Put(p, q, color,
-      software_ &&
+      software_ && !still_ &&
           area * scale_x_ * scale_y_ * std::max(texture_w_, texture_h_) < kMaxTriangleWork);
   Cover(cl, ct, cr, cb);
   return true;

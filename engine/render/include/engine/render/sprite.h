@@ -105,7 +105,7 @@ class Sprite {
   // A size asked for, in output pixels, and how many frames running it was.
   struct Demand {
     int w = 0, h = 0;
-    int64_t frame = -1;
+    int64_t frame = -10;  // the drawing that last asked for it
     int frames = 0;
   };
 
@@ -115,6 +115,7 @@ class Sprite {
   void Place() const;
   void SetPlacement(const Atlas::Placement& placement) const;
   void TakeRaster() const;
+  Demand* Note(int w, int h, int64_t frame) const;
   void Ask(int w, int h, int frames_needed, int64_t frame) const;
 
   std::string name_;

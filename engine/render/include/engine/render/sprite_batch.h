@@ -4,12 +4,17 @@
 // Upright quads (edges along the screen's axes, the texture upright too) are cut to the
 // drawing area with their texture coordinates, and one that shows its texture's pixels one to
 // one within a pixel is placed on whole output pixels, so that the software renderer copies
-// it as a plain blit. The software renderer draws every other quad as two triangles: its
-// scaled copy of an upright quad makes a temporary image each time.
+// it as a plain blit. In a run of frames drawn one after another the software renderer draws
+// every other quad of a moderate size as two triangles, which take the nearest texels: its
+// smooth scaled copy of an upright quad makes a temporary image each time, which a steady
+// frame must not (a frame drawn alone, as a headless run's screenshot, keeps the smooth copy).
+// It also gets every quad's colour modulated, by one level at most: it remakes a texture's
+// blit mapping, allocating, whenever copies from it change between modulated and plain.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace eng {
@@ -56,6 +61,8 @@ class SpriteBatch {
   SDL_Texture* texture_ = nullptr;
   bool software_ = false;
   float width_ = 0, height_ = 0, scale_x_ = 1, scale_y_ = 1;
+  int64_t frame_ = -1;            // the frame being drawn
+  bool still_ = true;             // it is drawn alone, not right after the frame before
   SDL_Texture* sized_ = nullptr;  // the texture whose size is below
   int texture_w_ = 1, texture_h_ = 1;
   std::vector<SDL_Vertex> vertices_;
