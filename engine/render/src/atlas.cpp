@@ -58,7 +58,8 @@ SDL_Texture* AtlasPage::Texture(SDL_Renderer* renderer) {
   }
   // Only the images and their borders are ever sampled: the rest of the texture is left as
   // it was made.
-  for (; uploaded_ < images_.size(); ++uploaded_) Upload(images_[uploaded_]);
+  for (; uploaded_ < images_.size(); ++uploaded_)
+    if (images_[uploaded_].pixels) Upload(images_[uploaded_]);
   return texture_;
 }
 
@@ -90,6 +91,12 @@ struct AtlasAccess {
   }
   static bool Place(AtlasPage& page, int w, int h, int* x, int* y) {
     return page.shared_ && page.packer_.Insert(w, h, x, y);
+  }
+  static bool Shared(const AtlasPage& page) { return page.shared_; }
+  // Lets go of the image at (x, y); its place stays taken.
+  static void Drop(AtlasPage& page, int x, int y) {
+    for (AtlasPage::Image& image : page.images_)
+      if (image.x == x && image.y == y) image.pixels.reset();
   }
 };
 
@@ -127,6 +134,16 @@ Placement Add(SurfacePtr rgba) {
   }
   AtlasAccess::Keep(*page, std::move(rgba), x, y);
   return {page, {x + 1, y + 1, image_w, image_h}};
+}
+
+void Remove(const Placement& placement) {
+  if (!placement.page) return;
+  auto& pages = S().pages;
+  if (AtlasAccess::Shared(*placement.page)) {
+    AtlasAccess::Drop(*placement.page, placement.rect.x - 1, placement.rect.y - 1);
+    return;
+  }
+  std::erase_if(pages, [&](const auto& p) { return p.get() == placement.page; });
 }
 
 void SetPageSize(int pixels) { S().page_size = std::max(pixels, 16); }

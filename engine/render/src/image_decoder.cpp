@@ -2,10 +2,12 @@
 
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string>
 
 namespace eng {
 namespace {
@@ -36,6 +38,41 @@ SDL_Surface* LoadSvg(std::string_view bytes, int w, int h) {
   SDL_Surface* s = w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
   SDL_RWclose(rw);
   return s;
+}
+
+// Whether the loader, which keeps an SVG's aspect, makes exactly w × h pixels of it.
+bool LoaderGives(Vec2 authored, int w, int h) {
+  float scale = std::min(float(w) / authored.x, float(h) / authored.y);
+  return std::ceil(authored.x * scale) == float(w) && std::ceil(authored.y * scale) == float(h);
+}
+
+struct StringWriter final : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, size_t size) override {
+    text.append(static_cast<const char*>(data), size);
+  }
+};
+
+// The same art with w × h pixels as its own size and no aspect of its own to keep, so that
+// the loader stretches it to them; empty when the markup cannot be read.
+std::string Stretched(std::string_view bytes, Vec2 authored, int w, int h) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_full)) return {};
+  pugi::xml_node svg = doc.child("svg");
+  if (!svg) return {};
+  auto set = [&svg](const char* name, const std::string& value) {
+    pugi::xml_attribute a = svg.attribute(name);
+    if (!a) a = svg.append_attribute(name);
+    a.set_value(value.c_str());
+  };
+  if (!svg.attribute("viewBox"))
+    set("viewBox", "0 0 " + std::to_string(authored.x) + " " + std::to_string(authored.y));
+  set("width", std::to_string(w));
+  set("height", std::to_string(h));
+  set("preserveAspectRatio", "none");
+  StringWriter out;
+  doc.save(out, "", pugi::format_raw);
+  return std::move(out.text);
 }
 
 }  // namespace
@@ -87,7 +124,14 @@ bool SvgRasterSize(Vec2 authored, float scale, int* w, int* h) {
 }
 
 SurfacePtr RasteriseSvg(std::string_view bytes, int w, int h) {
-  SurfacePtr pixels = ToRgba(LoadSvg(bytes, w, h));
+  Vec2 authored;
+  SurfacePtr pixels;
+  if (w > 0 && h > 0 && SvgAuthoredSize(bytes, &authored) && !LoaderGives(authored, w, h)) {
+    if (std::string stretched = Stretched(bytes, authored, w, h); !stretched.empty())
+      pixels = ToRgba(LoadSvg(stretched, w, h));
+  } else {
+    pixels = ToRgba(LoadSvg(bytes, w, h));
+  }
   if (pixels && (pixels->w <= 0 || pixels->h <= 0)) pixels.reset();
   return pixels;
 }

@@ -48,6 +48,11 @@ float ParticleSystemRenderer::SpriteReach(const ParticleSystem& ps) const {
   return most;
 }
 
+uint64_t ParticleSystemRenderer::DrawSignature() const {
+  const ParticleSystem* ps = GetComponent<ParticleSystem>();
+  return !ps || ps->particleCount() == 0 ? 1 : 0;
+}
+
 void ParticleSystemRenderer::Draw(DrawContext& context) const {
   const ParticleSystem* ps = GetComponent<ParticleSystem>();
   if (!ps || ps->particleCount() == 0) return;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/render/sorting_layers.h"
@@ -21,6 +23,22 @@ Registry& R() { return ProcessState::Get<Registry>(); }
 SDL_Color ToSdlColor(Color c) {
   auto byte = [](float v) { return Uint8(mathf::Clamp01(v) * 255.f + 0.5f); };
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+uint64_t MixSignature(uint64_t h, float value) {
+  uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return MixSignature(h, uint64_t(bits));
+}
+
+uint64_t MixSignature(uint64_t h, const Transform::Matrix& m) {
+  for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = MixSignature(h, v);
+  return h;
+}
+
+uint64_t MixSignature(uint64_t h, Color c) {
+  for (float v : {c.r, c.g, c.b, c.a}) h = MixSignature(h, v);
+  return h;
 }
 
 Renderer::Renderer() : serial_(R().next_serial++), registry_index_(R().all.size()) {

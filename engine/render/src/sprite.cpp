@@ -1,6 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -9,11 +10,39 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/process_state.h"
+#include "engine/core/time.h"
 #include "engine/render/image_decoder.h"
 #include "engine/render/window.h"
 #include "sprite_rasteriser.h"
 
 namespace eng {
+namespace {
+
+// Rasters made for drawn sizes, besides the one made at load.
+constexpr size_t kMaxRasters = 2;
+// Frames running a size must be asked for before a raster is made for it: a few when the
+// nearest raster is off by more than kNearSize, more when it is near, so that a size that
+// creeps (a slow animation) is rasterised again only every few per cent.
+constexpr int kSteadyFrames = 3, kSettledFrames = 12;
+constexpr float kNearSize = 0.04f;
+// A raster not drawn for this many frames may make way for one of another size.
+constexpr int64_t kIdleFrames = 30;
+// Output pixels: sizes this close draw one to one; larger ones are not rasterised again.
+constexpr float kSameSize = 1.f;
+constexpr int kMaxRasterSide = 4096;
+
+float RasterError(const SDL_Rect& r, float w, float h) {
+  return std::max(std::fabs(std::log(float(r.w) / w)), std::fabs(std::log(float(r.h) / h)));
+}
+
+Sprite::Region RegionOf(const Atlas::Placement& p, SDL_Renderer* renderer) {
+  if (!p.page) return {};
+  float w = float(p.page->width()), h = float(p.page->height());
+  return {p.page->Texture(renderer), float(p.rect.x) / w, float(p.rect.y) / h,
+          float(p.rect.x + p.rect.w) / w, float(p.rect.y + p.rect.h) / h};
+}
+
+}  // namespace
 
 Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
                Atlas::Placement placement, bool placeholder)
@@ -26,9 +55,11 @@ Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& option
 }
 
 Sprite::Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
-               std::shared_ptr<SvgRasterJob> art)
+               std::shared_ptr<SvgRasterJob> art, std::shared_ptr<const std::string> svg)
     : Sprite(std::move(name), authored_size, options, {}, false) {
   art_ = std::move(art);
+  svg_ = std::move(svg);
+  rasters_.reserve(kMaxRasters);
 }
 
 Sprite::~Sprite() = default;
@@ -58,6 +89,7 @@ constexpr int kCheckerSize = 64;
 
 struct State {
   float reference_height = 720;
+  int raster_changes = 0;
   std::map<std::string, const Sprite*, std::less<>> by_path;
   std::vector<std::unique_ptr<Sprite>> all;
   Atlas::Placement checker;  // placed once, shared by every placeholder
@@ -120,8 +152,9 @@ std::unique_ptr<Sprite> Pending(std::string& name, std::string_view bytes,
   }
   SpriteOptions used = options;
   if (options.pivotFromSvgOrigin && origin) used.pivot = *origin;
+  auto svg = std::make_shared<const std::string>(bytes);
   return std::make_unique<Sprite>(std::move(name), authored, used,
-                                  SpriteRasteriser::Queue(std::string(bytes), w, h));
+                                  SpriteRasteriser::Queue(svg, w, h), svg);
 }
 
 const Sprite* Decode(std::string name, std::string_view bytes, bool svg,
@@ -202,6 +235,7 @@ float rasterScale() {
 }
 
 int loadedCount() { return int(S().all.size()); }
+int rasterChanges() { return S().raster_changes; }
 
 }  // namespace Sprites
 
@@ -215,6 +249,85 @@ void Sprite::Place() const {
   log::Error("cannot load the sprite " + name_ + ": the SVG cannot be rasterised");
   placeholder_ = true;
   SetPlacement(Sprites::Checker());
+}
+
+}  // namespace eng
+
+namespace eng {
+
+Sprite::Region Sprite::RegionFor(SDL_Renderer* renderer, float w, float h) const {
+  Ready();
+  Region base;
+  if (page_) base = {page_->Texture(renderer), u0_, v0_, u1_, v1_};
+  if (!svg_ || placeholder_ || !(w >= 1 && h >= 1)) return base;
+  if (raster_job_) TakeRaster();
+  // Drawings, not frames: a headless run may draw only some of its frames.
+  const Window* window = Window::Get();
+  const int64_t frame = window ? window->framesDrawn() : Time::frameCount();
+  const int want_w = int(std::lround(w)), want_h = int(std::lround(h));
+  const SDL_Rect* nearest = &texture_rect_;
+  Raster* chosen = nullptr;
+  float error = page_ ? RasterError(texture_rect_, w, h) : INFINITY;
+  for (Raster& r : rasters_)
+    if (float e = RasterError(r.placement.rect, w, h); e < error) {
+      error = e;
+      chosen = &r;
+      nearest = &r.placement.rect;
+    }
+  if (std::fabs(float(nearest->w) - w) > kSameSize || std::fabs(float(nearest->h) - h) > kSameSize)
+    Ask(want_w, want_h, error > kNearSize ? kSteadyFrames : kSettledFrames, frame);
+  else
+    Note(want_w, want_h, frame);
+  if (!chosen) return base;
+  chosen->drawn_frame = frame;
+  return RegionOf(chosen->placement, renderer);
+}
+
+Sprite::Demand* Sprite::Note(int w, int h, int64_t frame) const {
+  Demand* d = nullptr;
+  for (Demand& e : demands_)
+    if (e.w == w && e.h == h) d = &e;
+  if (!d) {
+    d = demands_[0].frame <= demands_[1].frame ? &demands_[0] : &demands_[1];
+    *d = {w, h, -10, 0};
+  }
+  if (d->frame == frame) return nullptr;  // noted already in this drawing
+  d->frames = d->frame == frame - 1 ? d->frames + 1 : 1;
+  d->frame = frame;
+  return d;
+}
+
+void Sprite::Ask(int w, int h, int frames_needed, int64_t frame) const {
+  Demand* d = Note(w, h, frame);
+  if (!d || raster_job_ || rasters_failed_ || w > kMaxRasterSide || h > kMaxRasterSide) return;
+  if (d->frames < frames_needed) return;
+  // Room for it: a free place, or a raster that has not been drawn for a while.
+  if (rasters_.size() >= kMaxRasters &&
+      std::none_of(rasters_.begin(), rasters_.end(),
+                   [&](const Raster& r) { return r.drawn_frame < frame - kIdleFrames; }))
+    return;
+  raster_job_ = SpriteRasteriser::Queue(svg_, w, h);
+  d->frames = 0;
+  ++Sprites::S().raster_changes;
+}
+
+void Sprite::TakeRaster() const {
+  SurfacePtr pixels;
+  if (!SpriteRasteriser::TakeIfDone(*raster_job_, &pixels)) return;
+  raster_job_.reset();
+  if (!pixels) {  // the art cannot be drawn at that size: it keeps the rasters it has
+    rasters_failed_ = true;
+    return;
+  }
+  if (rasters_.size() >= kMaxRasters) {
+    auto idle = std::min_element(rasters_.begin(), rasters_.end(),
+                                 [](auto& a, auto& b) { return a.drawn_frame < b.drawn_frame; });
+    Atlas::Remove(idle->placement);
+    rasters_.erase(idle);
+  }
+  rasters_.push_back({Atlas::Add(std::move(pixels)), -1});
+  ++raster_revision_;
+  ++Sprites::S().raster_changes;
 }
 
 }  // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 
 struct SvgRasterJob {
   enum class Stage { Queued, Drawing, Done, Taken };
-  std::string svg;
+  std::shared_ptr<const std::string> svg;
   int w = 0, h = 0;
   Stage stage = Stage::Queued;
   SurfacePtr pixels;
@@ -74,9 +74,7 @@ State& S() { return ProcessState::Get<State>(); }
 
 void StopAtShutdown::Shutdown() { S().StopWorkers(); }
 
-// Rasterising allocates only through the C allocator, so a worker busy during a steady
-// frame leaves that frame's count of C++ allocations unchanged.
-void Draw(SvgRasterJob& job) { job.pixels = RasteriseSvg(job.svg, job.w, job.h); }
+void Draw(SvgRasterJob& job) { job.pixels = RasteriseSvg(*job.svg, job.w, job.h); }
 
 // A worker reaches its state only through `s`: it never asks for process state, which the
 // main thread may be clearing.
@@ -99,7 +97,7 @@ void Work(State& s) {
 
 }  // namespace
 
-std::shared_ptr<SvgRasterJob> Queue(std::string svg, int w, int h) {
+std::shared_ptr<SvgRasterJob> Queue(std::shared_ptr<const std::string> svg, int w, int h) {
   auto job = std::make_shared<SvgRasterJob>();
   job->svg = std::move(svg);
   job->w = w;
@@ -125,6 +123,14 @@ SurfacePtr Take(SvgRasterJob& job) {
   }
   job.stage = SvgRasterJob::Stage::Taken;
   return std::move(job.pixels);
+}
+
+bool TakeIfDone(SvgRasterJob& job, SurfacePtr* pixels) {
+  std::lock_guard lock(S().mutex);
+  if (job.stage != SvgRasterJob::Stage::Done) return false;
+  job.stage = SvgRasterJob::Stage::Taken;
+  *pixels = std::move(job.pixels);
+  return true;
 }
 
 }  // namespace SpriteRasteriser

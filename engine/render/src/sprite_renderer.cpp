@@ -41,10 +41,19 @@ Bounds SpriteRenderer::bounds() const {
   return Bounds::FromMinMax(lo, hi);
 }
 
+uint64_t SpriteRenderer::DrawSignature() const {
+  // The colour as drawn: one that drifts by less than a level leaves the drawing as it was.
+  const SDL_Color c = ToSdlColor(color);
+  uint64_t h = MixSignature(uint64_t(reinterpret_cast<uintptr_t>(sprite)),
+                            uint64_t(c.r) << 24 | c.g << 16 | c.b << 8 | c.a);
+  h = MixSignature(h, transform().worldMatrix());
+  h = MixSignature(h, uint64_t(flipX) | uint64_t(flipY) << 1 | uint64_t(drawMode) << 2);
+  h = MixSignature(h, tiledWidth);
+  return MixSignature(h, uint64_t(sprite ? sprite->rasterRevision() : 0)) | 1;
+}
+
 void SpriteRenderer::Draw(DrawContext& context) const {
   if (!sprite) return;
-  SDL_Texture* texture = sprite->Texture(context.batch.renderer());
-  if (!texture) return;
   SDL_Color c = ToSdlColor(color * context.tint);
   if (c.a == 0) return;
   Transform::Matrix m = Concat(context.view, transform().worldMatrix());
@@ -59,15 +68,21 @@ void SpriteRenderer::Draw(DrawContext& context) const {
     tiles = std::clamp(int(std::ceil(width / tile - 1e-4f)), 1, kMaxTiles);
   else
     tile = width;
+  // One whole tile's size in output pixels picks the raster.
+  const SpriteBatch& batch = context.batch;
+  const Sprite::Region region =
+      sprite->RegionFor(batch.renderer(), std::hypot(m.a, m.b) * tile * batch.outputScaleX(),
+                        std::hypot(m.c, m.d) * height * batch.outputScaleY());
+  if (!region.texture) return;
   float top = bottom + height, right_end = left + width;
-  float u0 = sprite->u0(), u1 = sprite->u1(), v0 = sprite->v0(), v1 = sprite->v1();
+  float u0 = region.u0, u1 = region.u1, v0 = region.v0, v1 = region.v1;
   for (int i = 0; i < tiles; ++i) {
     float x0 = left + float(i) * tile, x1 = std::min(x0 + tile, right_end);
     float cut_u1 = i + 1 < tiles ? u1 : u0 + (u1 - u0) * (x1 - x0) / tile;
     SDL_FPoint xy[4] = {Apply(m, x0, bottom), Apply(m, x1, bottom), Apply(m, x1, top),
                         Apply(m, x0, top)};
     SDL_FPoint uv[4] = {{u0, v1}, {cut_u1, v1}, {cut_u1, v0}, {u0, v0}};
-    context.batch.Quad(texture, xy, uv, c);
+    context.batch.Quad(region.texture, xy, uv, c);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/skeleton/skeleton_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_batch.h"
@@ -59,16 +60,19 @@ void SkeletonRenderer::Draw(DrawContext& context) const {
   for (const Slot& slot : skeleton_->slots()) {
     const Attachment* a = slot.attachment;
     if (!a || !a->sprite) continue;
-    SDL_Texture* texture = a->sprite->Texture(context.batch.renderer());
-    if (!texture) continue;
     SDL_Color c = ToSdlColor(tint * slot.color);
     if (c.a == 0) continue;
     const Bone& bone = bones[size_t(slot.data->bone)];
     SDL_FPoint xy[4];
     for (int i = 0; i < 4; ++i) xy[i] = Apply(to_screen, bone.LocalToWorld(a->corners[i]));
-    const Sprite& s = *a->sprite;
-    SDL_FPoint uv[4] = {{s.u0(), s.v1()}, {s.u1(), s.v1()}, {s.u1(), s.v0()}, {s.u0(), s.v0()}};
-    context.batch.Quad(texture, xy, uv, c);
+    // The attachment's pixels at the size its quad has on the screen.
+    SpriteBatch& batch = context.batch;
+    const Sprite::Region r = a->sprite->RegionFor(
+        batch.renderer(), std::hypot(xy[1].x - xy[0].x, xy[1].y - xy[0].y) * batch.outputScaleX(),
+        std::hypot(xy[3].x - xy[0].x, xy[3].y - xy[0].y) * batch.outputScaleY());
+    if (!r.texture) continue;
+    SDL_FPoint uv[4] = {{r.u0, r.v1}, {r.u1, r.v1}, {r.u1, r.v0}, {r.u0, r.v0}};
+    batch.Quad(r.texture, xy, uv, c);
   }
 }
 

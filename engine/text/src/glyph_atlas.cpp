@@ -69,7 +69,10 @@ void GlyphAtlas::ReleaseAll() {
 void GlyphAtlas::SetPageSize(int pixels) { S().page_size = std::clamp(pixels, 64, 4096); }
 
 GlyphAtlas::GlyphAtlas(SDL_Renderer* renderer, int page_size)
-    : renderer_(renderer), page_size_(page_size), serial_(S().next_serial++) {}
+    : renderer_(renderer), page_size_(page_size), serial_(S().next_serial++) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 GlyphAtlas::~GlyphAtlas() {
   for (Page& p : pages_) SDL_DestroyTexture(p.texture);

@@ -49,6 +49,8 @@ class GlyphAtlas {
   // Unique among the atlases of one engine run, so that a cache can tell a new atlas from an
   // old one.
   uint64_t serial() const { return serial_; }
+  // Whether its renderer is SDL's software one.
+  bool software() const { return software_; }
 
  private:
   struct Page {
@@ -68,6 +70,7 @@ class GlyphAtlas {
   std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
   std::vector<uint32_t> pixels_;  // scratch for one glyph
   bool failed_ = false;           // a page could not be made: logged once
+  bool software_ = false;
 };
 
 }  // namespace eng

@@ -10,6 +10,13 @@ namespace eng {
 namespace {
 
 constexpr int kMaxRasterSize = 256;
+// Glyphs within this share of the laid-out size are drawn at their rasterised size, pixel for
+// pixel: sharper, and a plain copy, for a difference of half a pixel at most.
+constexpr float kRasterSlack = 0.05f;
+// Moves one corner of a glyph quad the software renderer must draw as triangles off the
+// rectangle it would otherwise copy, scaled through a temporary image; far below what its
+// pixel grid resolves.
+constexpr float kOffRectangle = 1.f / 1024;
 
 SDL_Color Bytes(float r, float g, float b, float a) {
   auto byte = [](float v) { return Uint8(mathf::Clamp01(v) * 255.f + 0.5f); };
@@ -34,6 +41,14 @@ const std::vector<int>& Indices(size_t quads) {
 int RasterSize(float font_size) {
   if (!(font_size > 0)) return 1;
   return int(std::clamp(std::lround(font_size), 1L, long(kMaxRasterSize)));
+}
+
+// The software renderer makes a new blit mapping, allocating, whenever a texture changes
+// between modulated and plain copies: there every copy is modulated, by one level at most.
+SDL_Color AlwaysModulated(SDL_Color c) {
+  if (c.r == 255 && c.g == 255 && c.b == 255) c.b = 254;
+  if (c.a == 255) c.a = 254;
+  return c;
 }
 
 bool Same(const TextDrawParams& a, const TextDrawParams& b) {
@@ -67,7 +82,7 @@ void TextBlock::Draw(SDL_Renderer* renderer, const TextDrawParams& params) {
     BuildQuads(atlas);
     vertices_valid_ = false;
   }
-  if (!vertices_valid_ || !Same(params, drawn_)) BuildVertices(params);
+  if (!vertices_valid_ || !Same(params, drawn_)) BuildVertices(params, atlas.software());
   for (const Batch& b : batches_) {
     if (b.page >= atlas.pageCount()) continue;  // a text too large for the whole atlas
     int quads = b.vertexCount / 4;
@@ -76,7 +91,15 @@ void TextBlock::Draw(SDL_Renderer* renderer, const TextDrawParams& params) {
   }
 }
 
+namespace {
+// Kept across engine runs: a count that only tells frames that built text from others.
+int g_quads_built = 0;
+}  // namespace
+
+int TextBlock::quadsBuilt() { return g_quads_built; }
+
 void TextBlock::BuildQuads(GlyphAtlas& atlas) {
+  ++g_quads_built;
   for (int attempt = 0; attempt < 2; ++attempt) {
     atlas_serial_ = atlas.serial();
     AddQuads(atlas);
@@ -91,7 +114,9 @@ void TextBlock::AddQuads(GlyphAtlas& atlas) {
   float size = layout_.fontSize();
   int raster = RasterSize(size);
   float k = size / float(raster);
-  bool exact = std::fabs(k - 1.f) < 1e-4f;
+  const bool exact = std::fabs(k - 1.f) <= kRasterSlack;
+  if (exact) k = 1;
+  pixel_exact_ = exact;
   float inv = 1.f / float(atlas.pageSize());
   for (const LaidGlyph& g : layout_.glyphs()) {
     if (g.face.face < 0) continue;
@@ -110,24 +135,38 @@ void TextBlock::AddQuads(GlyphAtlas& atlas) {
                      [](const Quad& a, const Quad& b) { return a.page < b.page; });
 }
 
-void TextBlock::BuildVertices(const TextDrawParams& params) {
+void TextBlock::BuildVertices(const TextDrawParams& params, bool software) {
   drawn_ = params;
   vertices_valid_ = true;
   vertices_.clear();
   batches_.clear();
   if (!(params.alpha > 0)) return;
-  if (params.outline.color.a > 0) AddPass(params, true);
-  AddPass(params, false);
+  // Unscaled and upright, on whole pixels: each glyph is then a plain copy of its pixels.
+  Transform::Matrix m = params.transform;
+  const bool upright =
+      m.b == 0 && m.c == 0 && std::fabs(m.a - 1) < 1e-4f && std::fabs(m.d - 1) < 1e-4f;
+  if (upright) {
+    m.a = m.d = 1;
+    m.tx = std::floor(m.tx);
+    m.ty = std::floor(m.ty);
+  }
+  const bool on_pixels = upright && pixel_exact_;
+  if (params.outline.color.a > 0) AddPass(params, m, true, software, on_pixels);
+  AddPass(params, m, false, software, on_pixels);
 }
 
-void TextBlock::AddPass(const TextDrawParams& params, bool outline) {
-  const Transform::Matrix& m = params.transform;
+// `on_pixels`: every glyph lands on whole pixels at its rasterised size.
+void TextBlock::AddPass(const TextDrawParams& params, const Transform::Matrix& m, bool outline,
+                        bool software, bool on_pixels) {
+  const bool as_triangles = software && !on_pixels;
   const Color& c = params.color;
   float alpha = c.a * params.alpha;
   SDL_Color base = Bytes(c.r, c.g, c.b, alpha);
   const Color& oc = params.outline.color;
   SDL_Color ring = Bytes(oc.r, oc.g, oc.b, oc.a * alpha);
+  if (software) base = AlwaysModulated(base), ring = AlwaysModulated(ring);
   Vec2 d = params.outline.distance;
+  if (on_pixels) d = {std::round(d.x), std::round(d.y)};
   const Vec2 offsets[4] = {{-d.x, -d.y}, {d.x, -d.y}, {-d.x, d.y}, {d.x, d.y}};
   int copies = outline ? 4 : 1;
 
@@ -144,6 +183,7 @@ void TextBlock::AddPass(const TextDrawParams& params, bool outline) {
         if (!outline && quad.hasColor) {
           auto channel = [&](int shift) { return float((quad.rgba >> shift) & 0xFF) / 255.f; };
           color = Bytes(channel(24), channel(16), channel(8), channel(0) * alpha);
+          if (software) color = AlwaysModulated(color);
         }
         const float xs[4] = {quad.x0, quad.x1, quad.x1, quad.x0};
         const float ys[4] = {quad.y0, quad.y0, quad.y1, quad.y1};
@@ -154,6 +194,7 @@ void TextBlock::AddPass(const TextDrawParams& params, bool outline) {
           vertices_.push_back(
               {{m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty}, color, {us[k], vs[k]}});
         }
+        if (as_triangles) vertices_.back().position.x += kOffRectangle;
       }
     }
     batch.vertexCount = int(vertices_.size()) - batch.firstVertex;

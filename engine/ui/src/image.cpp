@@ -4,8 +4,8 @@
 
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_batch.h"
-#include "layout_key.h"
 #include "engine/ui/rect_transform.h"
+#include "layout_key.h"
 #include "ui_drawing.h"
 
 namespace eng {
@@ -132,12 +132,11 @@ void Filled(Mesh& mesh, FillMethod method, int origin, float amount, bool clockw
   }
 }
 
-void Sliced(Mesh& mesh, const Sprite& sprite, SliceBorder b, float ppu_multiplier,
-            bool fill_center) {
+// `to_units`: the rectangle's units per authored pixel of the sprite.
+void Sliced(Mesh& mesh, const Sprite& sprite, SliceBorder b, float to_units, bool fill_center) {
   const Rect& r = mesh.rect;
   Rect px = sprite.rect();
   if (!(px.width > 0) || !(px.height > 0)) return;
-  float to_units = 100.f / sprite.pixelsPerUnit() / (ppu_multiplier > 0 ? ppu_multiplier : 1.f);
   float l = b.left * to_units, rr = b.right * to_units, bo = b.bottom * to_units,
         t = b.top * to_units;
   // Borders wider than the rectangle shrink together.
@@ -163,6 +162,11 @@ void Sliced(Mesh& mesh, const Sprite& sprite, SliceBorder b, float ppu_multiplie
     }
 }
 
+// A sliced image's units per authored pixel of its sprite.
+float SliceScale(const Sprite& sprite, float ppu_multiplier) {
+  return 100.f / sprite.pixelsPerUnit() / (ppu_multiplier > 0 ? ppu_multiplier : 1.f);
+}
+
 }  // namespace
 
 Vec2 Image::nativeSize() const {
@@ -180,8 +184,6 @@ void Image::SetNativeSize() {
 void Image::Draw(UiDrawContext& context) {
   SDL_Renderer* renderer = context.batch.renderer();
   const Sprite* s = activeSprite();
-  SDL_Texture* texture = s ? s->Texture(renderer) : ui_internal::WhiteTexture(renderer);
-  if (!texture) return;
   SDL_Color c = ToSdlColor(DrawColor(context.alpha));
   if (c.a == 0) return;
   Rect r = rectTransform()->rect();
@@ -201,13 +203,26 @@ void Image::Draw(UiDrawContext& context) {
       }
     }
   }
-  Mesh mesh{
-      context.batch, Concat(context.view, transform().worldMatrix()), texture, c, 0, 0, 1, 1, r};
-  if (s) mesh.u0 = s->u0(), mesh.v0 = s->v0(), mesh.u1 = s->u1(), mesh.v1 = s->v1();
+  const Transform::Matrix m = Concat(context.view, transform().worldMatrix());
+  const bool sliced = type == ImageType::Sliced && s && !(border == SliceBorder{});
+  Sprite::Region region;
+  if (s) {
+    // The rectangle in output pixels; a sliced image's borders keep the sprite's scale.
+    Vec2 drawn{r.width, r.height};
+    if (sliced)
+      drawn = Vec2(s->rect().width, s->rect().height) * SliceScale(*s, pixelsPerUnitMultiplier);
+    region = s->RegionFor(renderer, std::hypot(m.a, m.b) * drawn.x * context.batch.outputScaleX(),
+                          std::hypot(m.c, m.d) * drawn.y * context.batch.outputScaleY());
+  } else {
+    region.texture = ui_internal::WhiteTexture(renderer);
+    region.u1 = region.v1 = 1;
+  }
+  if (!region.texture) return;
+  Mesh mesh{context.batch, m, region.texture, c, region.u0, region.v0, region.u1, region.v1, r};
   if (type == ImageType::Filled)
     Filled(mesh, fillMethod, fillOrigin, fillAmount, fillClockwise);
-  else if (type == ImageType::Sliced && s && !(border == SliceBorder{}))
-    Sliced(mesh, *s, border, pixelsPerUnitMultiplier, fillCenter);
+  else if (sliced)
+    Sliced(mesh, *s, border, SliceScale(*s, pixelsPerUnitMultiplier), fillCenter);
   else
     mesh.NormalisedQuad({0, 0}, {1, 1});
 }

@@ -8,7 +8,6 @@
 #include "engine/render/scene_renderer.h"
 #include "support/alloc_counter.h"
 
-
 namespace {
 
 using SkeletonAllocations = test::RenderTest;
@@ -18,9 +17,9 @@ TEST_F(SkeletonAllocations, ACycleOfBothCharactersAllocatesNothingOnceWarm) {
   AddCamera();
   app::BuildSkeletonDemo(nullptr);
   Frames(330);  // one 6.55 s cycle: every animation set, mixed and drawn once
-  long before = test::Allocations();
+  long before = test::HeapAllocations();
   Frames(330);
-  EXPECT_EQ(test::Allocations() - before, 0);
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
   EXPECT_GT(eng::SceneRenderer::lastFrame().quads, 20);
 }
 

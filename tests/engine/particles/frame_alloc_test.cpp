@@ -87,13 +87,13 @@ TEST_F(FrameAllocations, EightFullSystemsAndFourAnimatorsAllocateNothing) {
   }
 
   Frames(60);  // warm up: pools full, buffers at their size, pages uploaded
-  long before = test::Allocations();
+  long before = test::HeapAllocations();
   for (int frame = 0; frame < 60; ++frame) {
     if (frame % 10 == 0)
       for (auto* a : animators) a->SetTrigger("Hit");
     Frames(1);
   }
-  EXPECT_EQ(test::Allocations() - before, 0);
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
   for (auto* ps : systems) EXPECT_EQ(ps->particleCount(), 500);
   EXPECT_GT(animators[0]->gameObject()->GetComponent<Counter>()->events, 0);
   EXPECT_GT(eng::SceneRenderer::lastFrame().quads, 1000);

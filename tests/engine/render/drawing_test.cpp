@@ -155,3 +155,23 @@ TEST_F(Drawing, HiddenDisabledAndDestroyedRenderersAreNotDrawn) {
 }
 
 }  // namespace
+
+// Quads partly off the screen are cut with their texture coordinates: the part left shows
+// the same pixels, one to one and scaled.
+TEST_F(Drawing, AQuadPartlyOffTheScreenShowsTheRightPart) {
+  AddCamera();
+  const eng::Sprite* s = eng::Sprites::FromMemory(
+      "halves", test::TwoColourPng(40, 20, {255, 0, 0, 255}, {0, 0, 255, 255}), {10});
+  auto* r = AddSprite(s, {-8, 0, 0});  // x -20..20: the red half off the left edge
+  EXPECT_THAT(PixelAt(1, 60), Rgb(0, 0, 255));
+  EXPECT_THAT(PixelAt(18, 60), Rgb(0, 0, 255));
+  r->transform().SetPosition({-6, 0, 0});  // x 0..40
+  EXPECT_THAT(PixelAt(1, 60), Rgb(255, 0, 0));
+  r->transform().SetPosition({0.5f, 0, 0});  // half again the size: x 55..115
+  r->transform().SetLocalScale({1.5f, 1.5f, 1});
+  EXPECT_THAT(PixelAt(60, 60), Rgb(255, 0, 0));
+  r->transform().SetPosition({6, 0, 0});  // x 110..170: the blue half off the right edge
+  EXPECT_THAT(PixelAt(125, 60), Rgb(255, 0, 0));
+  EXPECT_THAT(PixelAt(150, 60), Rgb(0, 0, 255));
+  EXPECT_THAT(PixelAt(159, 60), Rgb(0, 0, 255));
+}

@@ -6,7 +6,6 @@
 #include "render_fixture.h"
 #include "support/alloc_counter.h"
 
-
 namespace {
 
 struct Spinner : eng::Component {
@@ -36,10 +35,10 @@ TEST_F(FrameAllocations, ASteadyFrameOf300SpritesAllocatesNothing) {
     if (i % 3 == 0) r->set_sortingLayerName("Foreground");
     if (i % 10 == 0) r->material = material;
   }
-  Frames(30);  // warm up: buffers reach their size, pages are uploaded
-  long before = test::Allocations();
+  Frames(120);  // warm up: a whole turn, every angle drawn once
+  long before = test::HeapAllocations();
   Frames(100);
-  EXPECT_EQ(test::Allocations() - before, 0);
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
   EXPECT_EQ(eng::SceneRenderer::lastFrame().renderers, 300);
 }
 

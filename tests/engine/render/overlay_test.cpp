@@ -1,9 +1,10 @@
 // The immediate-mode overlay: drawn only while enabled, and driven by the engine's touches.
+#include "engine/render/overlay.h"
+
 #include <gtest/gtest.h>
 #include <imgui.h>
 
 #include "engine/core/input.h"
-#include "engine/render/overlay.h"
 #include "render_fixture.h"
 
 namespace {

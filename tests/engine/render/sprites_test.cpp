@@ -222,3 +222,50 @@ TEST_F(SpritesTest, AnSvgViewBoxOriginIsThePivot) {
   EXPECT_FLOAT_EQ(eng::Sprites::FromMemory("post2", post, centred)->pivot().y, 0.5f);
 }
 }  // namespace
+
+// The rasteriser's workers make rasters for new sizes; frames run until one has come in.
+bool RunUntilRastersChange(int changes) {
+  const int start = eng::Sprites::rasterChanges();
+  for (int i = 0; i < 400 && eng::Sprites::rasterChanges() < start + changes; ++i) {
+    eng::Engine::Frame();
+    SDL_Delay(1);
+  }
+  return eng::Sprites::rasterChanges() >= start + changes;
+}
+
+TEST_F(SpritesTest, AnSvgDrawnAtAnotherSizeIsRasterisedAtItAndDrawnPixelForPixel) {
+  AddCamera();
+  const eng::Sprite* s = Solid("box", 20, 10, "#00ff00");
+  auto* r = AddSprite(s, {});
+  r->transform().SetLocalScale({3, 2.5f, 1});  // 60 × 25 pixels on the screen, another aspect
+  ASSERT_TRUE(RunUntilRastersChange(2));       // asked for, then made
+  SDL_Renderer* renderer = window->renderer();
+  const eng::Sprite::Region region = s->RegionFor(renderer, 60, 25);
+  int w = 0, h = 0;
+  SDL_QueryTexture(region.texture, nullptr, nullptr, &w, &h);
+  EXPECT_FLOAT_EQ((region.u1 - region.u0) * float(w), 60);
+  EXPECT_FLOAT_EQ((region.v1 - region.v0) * float(h), 25);
+  EXPECT_THAT(PixelAt(51, 49), Rgb(0, 255, 0));  // near its corners: x 50..110, y 47..72
+  EXPECT_THAT(PixelAt(109, 70), Rgb(0, 255, 0));
+  EXPECT_THAT(PixelAt(111, 60), Rgb(0, 0, 0));
+
+  // A size that creeps up by a tenth over a second is not rasterised every frame, nor more
+  // than every few per cent.
+  const int before = eng::Sprites::rasterChanges();
+  for (int i = 0; i < 50; ++i) {
+    r->transform().SetLocalScale({3 + 0.006f * float(i), 2.5f, 1});
+    Frames(1);
+  }
+  EXPECT_LE(eng::Sprites::rasterChanges() - before, 6);
+}
+
+TEST_F(SpritesTest, APngIsDrawnFromItsOwnPixelsAtAnySize) {
+  AddCamera();
+  const eng::Sprite* s = eng::Sprites::FromMemory(
+      "png", test::TwoColourPng(20, 10, {255, 0, 0, 255}, {0, 0, 255, 255}), {10});
+  AddSprite(s, {})->transform().SetLocalScale({3, 3, 1});
+  Frames(10);
+  EXPECT_EQ(eng::Sprites::rasterChanges(), 0);
+  EXPECT_THAT(PixelAt(60, 60), Rgb(255, 0, 0));
+  EXPECT_THAT(PixelAt(100, 60), Rgb(0, 0, 255));
+}

@@ -19,19 +19,24 @@ TEST_F(TextAllocation, DrawingUnchangedTextsAllocatesNothing) {
     blocks[i].SetSettings(test::Settings(200, 40, 18));
     blocks[i].Draw(renderer_, p);  // shapes, rasterises and builds once
   }
-  long before = test::Allocations();
-  for (int frame = 0; frame < 10; ++frame) {
-    Clear();
-    for (size_t i = 0; i < blocks.size(); ++i) {
-      blocks[i].SetText(texts[i]);  // the same text again is no change
-      blocks[i].SetSettings(test::Settings(200, 40, 18));
-      p.transform =
-          eng::PlaceText({float(frame), float(i) * 40}, {0, 0}, {200, 40}, {1, 1}, float(frame));
-      p.alpha = 0.5f + 0.05f * float(frame);
-      blocks[i].Draw(renderer_, p);
+  auto frames = [&] {
+    for (int frame = 0; frame < 10; ++frame) {
+      Clear();
+      for (size_t i = 0; i < blocks.size(); ++i) {
+        blocks[i].SetText(texts[i]);  // the same text again is no change
+        blocks[i].SetSettings(test::Settings(200, 40, 18));
+        p.transform =
+            eng::PlaceText({float(frame), float(i) * 40}, {0, 0}, {200, 40}, {1, 1}, float(frame));
+        p.alpha = 0.5f + 0.05f * float(frame);
+        blocks[i].Draw(renderer_, p);
+      }
+      SDL_RenderFlush(renderer_);  // as a frame's end does, which hands SDL's queue back
     }
-  }
-  EXPECT_EQ(test::Allocations() - before, 0);
+  };
+  frames();  // the renderer's own queue grows to its size
+  long before = test::HeapAllocations();
+  frames();
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
 }
 
 TEST_F(TextAllocation, RelayingOutAChangedTextOfTheSameLengthAllocatesNothing) {
@@ -41,14 +46,14 @@ TEST_F(TextAllocation, RelayingOutAChangedTextOfTheSameLengthAllocatesNothing) {
   layout.Update();
   layout.SetText("Score 101");
   layout.Update();
-  long before = test::Allocations();
+  long before = test::HeapAllocations();
   for (int i = 0; i < 10; ++i) {
     char text[] = "Score 10x";
     text[8] = char('0' + i);
     layout.SetText(text);
     layout.Update();
   }
-  EXPECT_EQ(test::Allocations() - before, 0);
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
 }
 
 }  // namespace

@@ -76,12 +76,12 @@ TEST_F(UiAllocations, ACanvasOf100ElementsRedrawsWithoutAllocating) {
   ASSERT_GE(elements, 100);
 
   eng::Input::PushDown(1, 3, float(kHeight) - 104);  // held on the first button
-  long start = test::Allocations();
+  long start = test::HeapAllocations();
   Frames(30);  // warm up: layout, shaping, glyphs and buffers reach their size
-  long before = test::Allocations();
+  long before = test::HeapAllocations();
   EXPECT_GT(before, start);  // the counter sees the first frames' work
   Frames(100);
-  EXPECT_EQ(test::Allocations() - before, 0);
+  EXPECT_EQ(test::HeapAllocations() - before, 0);
   EXPECT_TRUE(events->IsPointerOverGameObject(1));
 }
 

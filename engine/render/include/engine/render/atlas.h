@@ -69,6 +69,9 @@ struct Placement {
 // its own edge pixels (so filtering at the edges does not bleed in neighbours); an image
 // larger than a page gets a page of its own. The page keeps the image.
 Placement Add(SurfacePtr rgba);
+// Lets go of a placed image: a page of its own goes with it; on a shared page its place is
+// not given out again.
+void Remove(const Placement& placement);
 
 void SetPageSize(int pixels);  // pages made from now on; 2048 by default
 int pageSize();

@@ -35,7 +35,8 @@ bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed 
 // The pixel size of an SVG `authored` pixels large at `scale` pixels per authored pixel;
 // false when that is too large to rasterise.
 bool SvgRasterSize(Vec2 authored, float scale, int* w, int* h);
-// An SVG drawn at exactly w × h pixels, RGBA32; null when it cannot be. Safe on any thread.
+// An SVG drawn at exactly w × h pixels, stretched to them when their aspect is not its own;
+// RGBA32, null when it cannot be. Safe on any thread.
 SurfacePtr RasteriseSvg(std::string_view bytes, int w, int h);
 // The stand-in for an image that cannot be loaded: a magenta and black checker.
 SurfacePtr CheckerImage(int size, int cell);

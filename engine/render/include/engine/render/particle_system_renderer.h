@@ -23,6 +23,8 @@ class ParticleSystemRenderer final : public Renderer {
 
   Bounds bounds() const override;
   void Draw(DrawContext& context) const override;
+  // Kept while there are no particles to draw.
+  uint64_t DrawSignature() const override;
 
   // Half the diagonal of the largest sprite drawn for `system`, at size 1, world units.
   float SpriteReach(const ParticleSystem& system) const;

@@ -30,6 +30,15 @@ struct DrawContext {
 // Channels clamped to 0..1 and scaled to bytes.
 SDL_Color ToSdlColor(Color c);
 
+// Folds `value` into the signature `h` (see Renderer::DrawSignature).
+inline uint64_t MixSignature(uint64_t h, uint64_t value) {
+  h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xFF51AFD7ED558CCDull;
+}
+uint64_t MixSignature(uint64_t h, float value);
+uint64_t MixSignature(uint64_t h, const Transform::Matrix& m);
+uint64_t MixSignature(uint64_t h, Color c);
+
 class Renderer : public Component {
  public:
   ~Renderer() override;
@@ -45,6 +54,11 @@ class Renderer : public Component {
   // The drawn area after the transform, axis-aligned, in world units.
   virtual Bounds bounds() const = 0;
   virtual void Draw(DrawContext& context) const = 0;
+  // Equal from one frame to the next while Draw would send the same quads for the same
+  // context; 0 when that cannot be told, and then the renderer is drawn afresh every frame.
+  // Renderers that keep their signature are drawn once into a picture kept for them (see
+  // SceneRenderer).
+  virtual uint64_t DrawSignature() const { return 0; }
 
   uint32_t creationSerial() const { return serial_; }
   // Every renderer alive, in no particular order.

@@ -1,5 +1,11 @@
 // Draws the scene: camera by camera from the lowest depth, each showing the renderers on its
 // culling layers in draw order (see RenderOrder), lit by the scene lights.
+//
+// Renderers that draw the same as in the last frame (see Renderer::DrawSignature) are drawn
+// once into a picture, a screen-sized texture, when a run of them in a camera's order covers
+// a good part of the screen and stays the same for a few frames; the picture is then laid onto
+// the screen in their place until one of them, the lights on them, the camera or the screen
+// changes. A capture's drawing neither uses nor makes pictures.
 #pragma once
 
 #include <SDL.h>
@@ -26,8 +32,13 @@ void SetLateCameraDrawer(void (*drawer)(const Camera& camera));
 // The batch the scene draws with; drawers after the scene may use it too.
 SpriteBatch& batch();
 
+// Whether steady renderers are kept as pictures (they are unless turned off).
+void SetKeepsPictures(bool keep);
+
 struct Stats {
   int cameras = 0, renderers = 0, quads = 0, drawCalls = 0;
+  int pictures = 0;       // laid onto the screen
+  int picturesDrawn = 0;  // drawn afresh, runs that changed
 };
 const Stats& lastFrame();
 

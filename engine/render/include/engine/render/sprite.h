@@ -4,10 +4,16 @@
 // does not change with the density. Its size and pivot come from the SVG's root element, so
 // a sprite is ready for layout at once; its pixels are drawn in the background and placed on
 // a page when the sprite is first drawn.
+//
+// An SVG sprite drawn at one size in output pixels for a few frames running is rasterised
+// again at that size, in the background, and drawn from those pixels one to one from then on
+// (a size a few per cent from a raster it has must stay longer); it keeps a few such rasters,
+// the least recently drawn going first.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,7 +40,7 @@ class Sprite {
          Atlas::Placement placement, bool placeholder);
   // A sprite whose pixels are still to come from `art`: placed when first drawn.
   Sprite(std::string name, Vec2 authored_size, const SpriteOptions& options,
-         std::shared_ptr<SvgRasterJob> art);
+         std::shared_ptr<SvgRasterJob> art, std::shared_ptr<const std::string> svg);
   ~Sprite();
 
   const std::string& name() const { return name_; }
@@ -47,8 +53,20 @@ class Sprite {
   // Stands in for an image that could not be loaded.
   bool isPlaceholder() const { return placeholder_; }
 
-  // The drawing side: the page texture on `renderer` and the region's texture coordinates
-  // (v grows downwards, as in the image). The first of these places the sprite's pixels.
+  // Where the sprite's pixels for one drawing are: a page texture and the region's texture
+  // coordinates (v grows downwards, as in the image).
+  struct Region {
+    SDL_Texture* texture = nullptr;
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  // The pixels to draw the sprite with at w × h output pixels: of its rasters the one nearest
+  // that size. Asking for one size a few frames running has an SVG sprite rasterised at it.
+  Region RegionFor(SDL_Renderer* renderer, float w, float h) const;
+  // Moves on whenever a raster is added or dropped, so that what RegionFor gives may differ.
+  uint32_t rasterRevision() const { return raster_revision_; }
+
+  // The drawing side of the raster made at load: the page texture on `renderer` and the
+  // region's texture coordinates. The first of these places the sprite's pixels.
   SDL_Texture* Texture(SDL_Renderer* renderer) const {
     Ready();
     return page_ ? page_->Texture(renderer) : nullptr;
@@ -79,11 +97,26 @@ class Sprite {
   }
 
  private:
+  // A raster made for a size it was drawn at.
+  struct Raster {
+    Atlas::Placement placement;
+    int64_t drawn_frame = -1;  // the last frame that drew it
+  };
+  // A size asked for, in output pixels, and how many frames running it was.
+  struct Demand {
+    int w = 0, h = 0;
+    int64_t frame = -10;  // the drawing that last asked for it
+    int frames = 0;
+  };
+
   void Ready() const {
     if (art_) Place();
   }
   void Place() const;
   void SetPlacement(const Atlas::Placement& placement) const;
+  void TakeRaster() const;
+  Demand* Note(int w, int h, int64_t frame) const;
+  void Ask(int w, int h, int frames_needed, int64_t frame) const;
 
   std::string name_;
   Vec2 authored_;
@@ -95,6 +128,13 @@ class Sprite {
   mutable SDL_Rect texture_rect_{0, 0, 0, 0};
   mutable float u0_ = 0, v0_ = 0, u1_ = 0, v1_ = 0;
   mutable bool placeholder_;
+  // The SVG's bytes, for rasters at other sizes; null for other images.
+  std::shared_ptr<const std::string> svg_;
+  mutable std::vector<Raster> rasters_;
+  mutable std::shared_ptr<SvgRasterJob> raster_job_;  // one being drawn
+  mutable Demand demands_[2];
+  mutable uint32_t raster_revision_ = 0;
+  mutable bool rasters_failed_ = false;
 };
 
 namespace Sprites {
@@ -118,6 +158,9 @@ float referenceHeight();
 float rasterScale();
 
 int loadedCount();
+// Rasters asked for or made at the sizes sprites are drawn at, so far: a frame that does
+// either is not a steady one.
+int rasterChanges();
 
 }  // namespace Sprites
 

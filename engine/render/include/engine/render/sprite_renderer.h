@@ -23,6 +23,7 @@ class SpriteRenderer : public Renderer {
 
   Bounds bounds() const override;
   void Draw(DrawContext& context) const override;
+  uint64_t DrawSignature() const override;
 
  private:
   // The covered rectangle around the origin, before the transform and the flips.

@@ -5,7 +5,8 @@
 // atlas page (two with an outline).
 //
 // Glyphs are rasterised at the layout's font size (whole pixels, at most 256); the transform
-// may scale and rotate them, at the cost of sharpness when it enlarges.
+// may scale and rotate them, at the cost of sharpness when it enlarges. An unscaled upright
+// text lands on whole pixels, so that its glyphs are plain copies.
 #pragma once
 
 #include <SDL.h>
@@ -51,6 +52,10 @@ class TextBlock {
 
   void Draw(SDL_Renderer* renderer, const TextDrawParams& params);
 
+  // How many times texts have been made into glyph quads (new glyphs rasterised on the way),
+  // so far: a frame that does so may allocate.
+  static int quadsBuilt();
+
  private:
   struct Quad {
     float x0, y0, x1, y1;  // in the rectangle
@@ -64,8 +69,9 @@ class TextBlock {
   };
   void BuildQuads(GlyphAtlas& atlas);
   void AddQuads(GlyphAtlas& atlas);
-  void BuildVertices(const TextDrawParams& params);
-  void AddPass(const TextDrawParams& params, bool outline);
+  void BuildVertices(const TextDrawParams& params, bool software);
+  void AddPass(const TextDrawParams& params, const Transform::Matrix& m, bool outline,
+               bool software, bool on_pixels);
 
   TextLayout layout_;
   std::vector<Quad> quads_;  // by page
@@ -75,6 +81,7 @@ class TextBlock {
   std::vector<Batch> batches_;
   TextDrawParams drawn_;  // what vertices_ were made for
   bool vertices_valid_ = false;
+  bool pixel_exact_ = false;  // glyph quads on whole pixels at their rasterised size
 };
 
 }  // namespace eng

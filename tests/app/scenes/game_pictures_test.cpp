@@ -1,0 +1,99 @@
+// The game's frames drawn with its steady layers kept as pictures look as they do drawn
+// straight (a capture draws them so), within a few levels of rounding: the menu, and a round
+// the bot plays, where the sky and the scenery are kept.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/game_scene.h"
+#include "app/program.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/window.h"
+#include "game/bot/bot.h"
+#include "game/shell/game_manager.h"
+
+namespace {
+
+class GamePictures : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("fieldshot-game-pictures-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    eng::log::SetConsole(false);
+    eng::EngineOptions o;
+    o.headless = true;
+    o.fixed_dt = 0.02;
+    o.seed = 7;
+    o.seed_set = true;
+    o.offline = true;
+    o.open_log_file = false;
+    o.draw_every_frame = true;
+    o.renderer = eng::RendererChoice::Software;  // reads back the frame it showed
+    o.clock = eng::Clock::Parse("2026-06-01T12:00");
+    o.start_scene = app::kGameSceneName;
+    o.data_dir = dir_.string();
+    ASSERT_EQ(app::StartProgram(o, "test"), 0);
+    window_ = eng::Window::Get();
+    ASSERT_NE(window_, nullptr);
+    bot::BotOptions bot;
+    bot.enabled = true;
+    bot::StartBot(bot);
+    eng::Engine::Boot();
+  }
+  void TearDown() override {
+    eng::Engine::Shutdown();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // The largest channel difference between the frame as it went onto the window and the same
+  // frame drawn again straight.
+  int DifferenceFromStraight() {
+    const int w = eng::Screen::width(), h = eng::Screen::height();
+    eng::SurfacePtr drawn(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    SDL_RenderReadPixels(window_->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, drawn->pixels,
+                         drawn->pitch);
+    eng::SurfacePtr straight = window_->CaptureSurface(1);
+    if (!straight) return 256;
+    int most = 0;
+    for (int y = 0; y < h; ++y) {
+      auto* a = static_cast<const Uint8*>(drawn->pixels) + y * drawn->pitch;
+      auto* b = static_cast<const Uint8*>(straight->pixels) + y * straight->pitch;
+      for (int i = 0; i < w * 4; ++i)
+        if (i % 4 != 3) most = std::max(most, std::abs(a[i] - b[i]));
+    }
+    return most;
+  }
+  static bool InMenu() {
+    return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
+  }
+
+  eng::Window* window_ = nullptr;
+  std::filesystem::path dir_;
+};
+
+TEST_F(GamePictures, TheMenuAndARoundLookAsDrawnStraight) {
+  for (int i = 0; i < 1000 && !InMenu(); ++i) eng::Engine::Frame();
+  ASSERT_TRUE(InMenu());
+  for (int i = 0; i < 20; ++i) eng::Engine::Frame();
+  EXPECT_GT(eng::SceneRenderer::lastFrame().pictures, 0);
+  EXPECT_LE(DifferenceFromStraight(), 3);
+
+  int compared = 0;
+  for (int frame = 0; frame < 1500; ++frame) {
+    eng::Engine::Frame();
+    if (frame % 150 != 149 || InMenu()) continue;
+    EXPECT_GE(eng::SceneRenderer::lastFrame().pictures, 1) << "frame " << frame;
+    EXPECT_LE(DifferenceFromStraight(), 3) << "frame " << frame;
+    ++compared;
+  }
+  EXPECT_GE(compared, 8);
+}
+
+}  // namespace
