@@ -1,4 +1,4 @@
-// The game's frames, drawn, at 1280x720 on whichever renderer is open: once its art has been
+// The game's frames, drawn, at 1280x720 on the software renderer: once its art has been
 // rasterised at the sizes it is drawn at and its steady layers kept as pictures, a menu frame
 // allocates nothing, and in a round the bot plays a frame's drawing allocates nothing unless
 // it made something new to draw. Outside the sanitizer's builds the C allocator's
@@ -52,6 +52,8 @@ class GameFrames : public ::testing::Test {
     o.offline = true;
     o.open_log_file = false;
     o.draw_every_frame = true;
+    // Mesa's GL driver allocates inside every frame it draws, which a count cannot tell apart.
+    o.renderer = eng::RendererChoice::Software;
     o.clock = eng::Clock::Parse("2026-06-01T12:00");
     o.start_scene = app::kGameSceneName;
     o.data_dir = dir_.string();

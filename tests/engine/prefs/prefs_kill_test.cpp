@@ -110,8 +110,12 @@ TEST(PrefsKillTest, KilledSavesAndSecondProgramsLeaveTheLastSavedValues) {
       AwaitFirstLine(*second);
     }
     std::this_thread::sleep_for(std::chrono::microseconds(random() % 10000));
-    std::vector<Ended> ended = {Finish(first, true)};
-    if (second) ended.push_back(Finish(*second, true));
+    // The second goes first: while the first lives it holds the folder, so a second that
+    // started late cannot take it over in the moment between the two kills.
+    if (second) ::kill(second->pid, SIGKILL);
+    ::kill(first.pid, SIGKILL);
+    std::vector<Ended> ended = {Finish(first, false)};
+    if (second) ended.push_back(Finish(*second, false));
     if (must_refuse) {
       EXPECT_FALSE(ended[1].refused.empty()) << "a second program ran";
     }
