@@ -9,7 +9,7 @@
 #include "framework/core/language.h"
 #include "framework/core/path_info.h"
 #include "framework/localization/localization_text.h"
-#include "framework/scenes/loadable.h"
+#include "framework/core/loadable.h"
 
 namespace Tesk::Localization {
 

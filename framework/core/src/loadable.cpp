@@ -1,4 +1,4 @@
-#include "framework/scenes/loadable.h"
+#include "framework/core/loadable.h"
 
 #include <cmath>
 #include <cstdio>
