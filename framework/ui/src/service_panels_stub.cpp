@@ -1,4 +1,5 @@
 // Placeholders until the service panels are built: every call shows nothing.
+#include "framework/ui/quit_menu.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
 
@@ -25,4 +26,9 @@ WarningPanel* WarningPanel::OnFadeClick(std::function<void()>, bool) { return th
 void WarningPanel::HideMessage() {}
 void WarningPanel::HideMessage(float) {}
 
+}  // namespace Tesk
+
+namespace Tesk {
+void QuitMenu::ShowQuitDialogue() {}
+void QuitMenu::HideDialogue() {}
 }  // namespace Tesk
