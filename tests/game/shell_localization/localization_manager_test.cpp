@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/core/tesk_settings.h"
 #include "framework/localization/init_localization.h"
 #include "framework/localization/localization_fixture.h"
 #include "game/shell/language_audio.h"
@@ -60,10 +61,15 @@ TEST_F(GameTableTest, ARepeatedKeyKeepsTheFirstRowAndTheRestOfTheTable) {
   EXPECT_EQ(Logged(eng::log::Level::Error, "'play' is already in the table"), 1);
 }
 
-// The shipped table: every key the game shows, in every language the settings offer.
+// The shipped table and the shipped settings: every key the game shows, in every language the
+// settings offer, and no column for a language that is not offered.
 TEST_F(GameTableTest, TheShippedTableCoversEveryOfferedLanguage) {
-  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
-  std::ifstream in(std::string(shipped ? shipped : "assets") + "/text/GameTexts.csv");
+  const char* shipped_env = std::getenv("FIELDSHOT_ASSETS");
+  std::string shipped = shipped_env ? shipped_env : "assets";
+  Tesk::TeskSettings::LoadFile(shipped + "/settings/ProjectSettings.json");
+  const std::vector<Language>& offered = Languages::available_languages();
+  EXPECT_EQ(offered.size(), std::size(Tesk::EnumNames<Language>::entries) - 1) << "all but None";
+  std::ifstream in(shipped + "/text/GameTexts.csv");
   ASSERT_TRUE(in) << "assets/text/GameTexts.csv";
   std::stringstream text;
   text << in.rdbuf();
@@ -73,12 +79,14 @@ TEST_F(GameTableTest, TheShippedTableCoversEveryOfferedLanguage) {
   EXPECT_EQ(Logged(eng::log::Level::Warning, "unbalanced"), 0);
   for (const char* key : {"hit_ball", "try_again", "goal", "new_rec"})
     EXPECT_TRUE(table->languages.contains(key)) << key;
-  for (const auto& [key, texts] : table->languages)
-    for (Language lang : {Language::English, Language::Russian}) {
+  for (const auto& [key, texts] : table->languages) {
+    EXPECT_EQ(texts.size(), offered.size()) << key;
+    for (Language lang : offered) {
       auto it = texts.find(Tesk::EnumName(lang));
-      ASSERT_NE(it, texts.end()) << key;
+      ASSERT_NE(it, texts.end()) << key << " " << Tesk::EnumName(lang);
       EXPECT_FALSE(it->second.empty()) << key << " " << Tesk::EnumName(lang);
     }
+  }
 }
 
 TEST_F(GameTableTest, TheGameTextElementShowsTableKeysOnceTheTableIsReady) {
