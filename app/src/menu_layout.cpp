@@ -1,6 +1,6 @@
 // The menu: the field at rest with the two characters, the title, the pulsing play button,
-// the sound button, the control-mode switch, the best score and the player's name, and the
-// quit confirmation over everything.
+// the sound button, the control-mode switch, the language choice, the best score and the
+// player's name, and the quit confirmation over everything.
 #include <string>
 #include <tuple>
 
@@ -20,6 +20,7 @@
 #include "game/shell/menu_controller.h"
 #include "game/shell/splash_controller.h"
 #include "game/shell/touch_blocker.h"
+#include "menu_language.h"
 #include "ui_build.h"
 
 namespace app {
@@ -72,9 +73,18 @@ eng::SkeletonAnimation* Character(const char* name, eng::Transform* parent, cons
   return skel;
 }
 
+// The smallest size a menu caption may shrink to, in canvas units of the 1080-high reference.
+constexpr int kSmallestCaption = 32;
+
+void ShrinkToFit(eng::Text* text, int smallest) {
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = smallest;
+  text->resizeTextMaxSize = text->fontSize;
+}
+
 // A check box with its caption; the toggle itself is the box.
 eng::Toggle* ControlModeToggle(eng::Transform* canvas) {
-  auto* row = ui::Place("Control mode", canvas, {0, 0}, {60, 50}, {620, 110});
+  auto* row = ui::Place("Control mode", canvas, {0, 0}, {60, 50}, {740, 110});
   auto* box_rt = ui::Place("Box", &row->transform(), {0, 0.5f}, {0, 0}, {96, 96});
   auto* box = box_rt->gameObject()->AddComponent<eng::Image>();
   box->color = ui::kInk;
@@ -90,9 +100,12 @@ eng::Toggle* ControlModeToggle(eng::Transform* canvas) {
   auto* toggle = box_rt->gameObject()->AddComponent<eng::Toggle>();
   toggle->graphic = check;
   toggle->SetIsOnWithoutNotify(false);
-  auto* label_rt = ui::Place("Label", &row->transform(), {0, 0.5f}, {120, 0}, {500, 100});
-  ui::AddOutline(ui::AddLocalizedText(label_rt, "tap_control", 52, eng::Color::White(),
-                                      eng::TextAnchor::MiddleLeft));
+  // Long captions get smaller, or take a second line, rather than lose their end.
+  auto* label_rt = ui::Place("Label", &row->transform(), {0, 0.5f}, {120, 0}, {620, 110});
+  eng::Text* label = ui::AddLocalizedText(label_rt, "tap_control", 52, eng::Color::White(),
+                                          eng::TextAnchor::MiddleLeft);
+  ShrinkToFit(label, kSmallestCaption);
+  ui::AddOutline(label);
   return toggle;
 }
 
@@ -169,13 +182,16 @@ void BuildMenuLayout(eng::GameObject& root) {
   Title(ui::Place("Title", c, {0.5f, 1}, {0, -50}, {1400, 220}), 170);
   auto* play_label = ui::Place("Play label", c, {0.5f, 0.5f}, {0, -210}, {600, 100});
   ui::AddOutline(ui::AddLocalizedText(play_label, "play", 64, eng::Color::White()));
-  auto* best = ui::Place("Best score", c, {0.5f, 0}, {0, 60}, {900, 90});
-  w.best_score_text = ui::AddText(best, "", 56, eng::Color::White());
+  // At the bottom right, clear of the control-mode caption at every aspect.
+  auto* best = ui::Place("Best score", c, {1, 0}, {-50, 50}, {600, 110});
+  w.best_score_text = ui::AddText(best, "", 56, eng::Color::White(), eng::TextAnchor::MiddleRight);
+  ShrinkToFit(w.best_score_text, kSmallestCaption);
   ui::AddOutline(w.best_score_text);
   auto* name = ui::Place("Player name", c, {0, 1}, {60, -50}, {600, 80});
   w.player_name_text = ui::AddText(name, "", 52, eng::Color::White(), eng::TextAnchor::MiddleLeft);
   ui::AddOutline(w.player_name_text);
   w.tap_control_toggle = ControlModeToggle(c);
+  w.language_controls = BuildLanguageControls(c);
 
   w.exit_screen = ExitScreen();
   menu->Bind(w);

@@ -47,12 +47,65 @@ constexpr std::pair<Language, std::string_view> kOwnNames[] = {
     {Language::Hindi, "भाषा हिंदी"},
 };
 
+// Every language's name for itself, as a list of languages shows it.
+constexpr std::pair<Language, std::string_view> kNativeNames[] = {
+    {Language::Arabic, "العربية"},
+    {Language::Basque, "Euskara"},
+    {Language::Belarusian, "Беларуская"},
+    {Language::Bulgarian, "Български"},
+    {Language::Catalan, "Català"},
+    {Language::Chinese, "简体中文"},
+    {Language::Czech, "Čeština"},
+    {Language::Danish, "Dansk"},
+    {Language::Dutch, "Nederlands"},
+    {Language::English, "English"},
+    {Language::Estonian, "Eesti"},
+    {Language::Faroese, "Føroyskt"},
+    {Language::Finnish, "Suomi"},
+    {Language::French, "Français"},
+    {Language::German, "Deutsch"},
+    {Language::Greek, "Ελληνικά"},
+    {Language::Hebrew, "עברית"},
+    {Language::Hungarian, "Magyar"},
+    {Language::Icelandic, "Íslenska"},
+    {Language::Indonesian, "Bahasa Indonesia"},
+    {Language::Italian, "Italiano"},
+    {Language::Japanese, "日本語"},
+    {Language::Korean, "한국어"},
+    {Language::Latvian, "Latviešu"},
+    {Language::Lithuanian, "Lietuvių"},
+    {Language::Norwegian, "Norsk"},
+    {Language::Polish, "Polski"},
+    {Language::Portuguese, "Português"},
+    {Language::Romanian, "Română"},
+    {Language::Russian, "Русский"},
+    {Language::SerboCroatian, "Srpskohrvatski"},
+    {Language::Slovak, "Slovenčina"},
+    {Language::Slovenian, "Slovenščina"},
+    {Language::Spanish, "Español"},
+    {Language::Swedish, "Svenska"},
+    {Language::Thai, "ไทย"},
+    {Language::Turkish, "Türkçe"},
+    {Language::Ukrainian, "Українська"},
+    {Language::Vietnamese, "Tiếng Việt"},
+    {Language::Hindi, "हिन्दी"},
+    {Language::Filipino, "Filipino"},
+    {Language::Kazakh, "Қазақша"},
+    {Language::Taiwanese, "繁體中文"},
+};
+
 }  // namespace
 
 std::string LangButton::OwnLanguageName(Language lang) {
   for (const auto& [language, name] : kOwnNames)
     if (language == lang) return std::string(name);
-  return "Language: " + EnumName(lang);
+  return NativeName(lang);
+}
+
+std::string LangButton::NativeName(Language lang) {
+  for (const auto& [language, name] : kNativeNames)
+    if (language == lang) return std::string(name);
+  return EnumName(lang);
 }
 
 void LangButton::Awake() {

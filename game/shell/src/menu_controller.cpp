@@ -4,9 +4,11 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/prefs.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/audio/audio_controller_base.h"
+#include "framework/localization/localization_manager.h"
 #include "game/shell/localization_manager.h"
 #include "game/shell/playground_base.h"
 #include "game/shell/shooting_base.h"
@@ -14,9 +16,14 @@
 
 using Tesk::Audio::AudioControllerBase;
 
+namespace {
+using LanguageHandler = Tesk::Delegate<void(Languages::Language)>;
+}
+
 void MenuController::Bind(const Wiring& w) {
   ExitScreen = w.exit_screen;
   TapControlToggle = w.tap_control_toggle;
+  LanguageControls = w.language_controls;
   BestScoreTxt = w.best_score_text;
   PlayerNameTxt = w.player_name_text;
   Intro = w.intro;
@@ -32,12 +39,9 @@ void MenuController::Init() {
     playground->BestScoreInt = best;
     playground->PlayerName = name;
   }
-  if (BestScoreTxt) {
-    std::string label = LocalizationManager::Instance()
-                            ? LocalizationManager::Instance()->GetString("best_score")
-                            : "";
-    BestScoreTxt->text = label + ": " + std::to_string(best);
-  }
+  ShowBestScore();
+  Tesk::LocalizationManager::OnLanguageLoaded() +=
+      LanguageHandler::Bind(this, &MenuController::ShowBestScore);
   if (PlayerNameTxt) PlayerNameTxt->text = name;
   // The intro plays once so that the theme can follow it. Both decode on threads of their own
   // and the intro starts in the first frame it is ready, so that neither the menu's first
@@ -67,7 +71,17 @@ void MenuController::Process() {
   }
 }
 
+void MenuController::ShowBestScore(Languages::Language) {
+  if (!BestScoreTxt) return;
+  std::string label = LocalizationManager::Instance()
+                          ? LocalizationManager::Instance()->GetString("best_score")
+                          : "";
+  BestScoreTxt->text = label + ": " + std::to_string(eng::Prefs::GetInt("BestScore", 0));
+}
+
 void MenuController::Release() {
+  Tesk::LocalizationManager::OnLanguageLoaded() -=
+      LanguageHandler::Bind(this, &MenuController::ShowBestScore);
   HideExitScreen();
   if (TapControlToggle && ShootingBase::Current())
     ShootingBase::Current()->TapControl = TapControlToggle->isOn();
@@ -75,15 +89,21 @@ void MenuController::Release() {
   intro_.reset();
 }
 
-// The switch is an interface control beyond the touch dispatch, so the confirmation locks it.
+// The switch and the language controls are interface controls beyond the touch dispatch, so
+// the confirmation locks them.
+void MenuController::LockControls(bool locked) {
+  if (TapControlToggle) TapControlToggle->set_interactable(!locked);
+  if (LanguageControls) LanguageControls->interactable = !locked;
+}
+
 void MenuController::ShowExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(true);
-  if (TapControlToggle) TapControlToggle->set_interactable(false);
+  LockControls(true);
 }
 
 void MenuController::HideExitScreen() {
   if (ExitScreen) ExitScreen->SetActive(false);
-  if (TapControlToggle) TapControlToggle->set_interactable(true);
+  LockControls(false);
 }
 
 bool MenuController::IsExitScreenShown() const { return ExitScreen && ExitScreen->activeSelf(); }

@@ -96,9 +96,17 @@ TEST_F(UiComponentsTest, LanguageTogglesHideForUnofferedLanguagesAndChooseTheirO
   EXPECT_FALSE(russian->isOn());
   russian->set_isOn(true);
   EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
+  // The list follows: the old choice goes off, and the current one cannot be switched off.
+  EXPECT_FALSE(english->isOn());
+  russian->set_isOn(false);
+  EXPECT_TRUE(russian->isOn());
+  EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
+  Languages::SetLanguage(Language::English);
+  EXPECT_TRUE(english->isOn());
+  EXPECT_FALSE(russian->isOn());
 }
 
-TEST_F(UiComponentsTest, TheLanguageButtonShowsFlagAndOwnNameAndHidesWithOneLanguage) {
+TEST_F(UiComponentsTest, TheLanguageButtonShowsBadgeAndOwnNameAndHidesWithOneLanguage) {
   StartUp();
   auto* settings_panel = eng::GameObject::Create("LanguageSettings");
   auto* name = TextObject("Name");
@@ -116,11 +124,14 @@ TEST_F(UiComponentsTest, TheLanguageButtonShowsFlagAndOwnNameAndHidesWithOneLang
   EXPECT_EQ(Logged(eng::log::Level::Error, "Icon Key should be language name, but is: Rusian"), 1);
   EXPECT_TRUE(settings_panel->activeSelf());
   EXPECT_EQ(image->sprite, english);
-  EXPECT_EQ(name->text, "Language: English");
+  EXPECT_EQ(name->text, "English");
   Languages::SetLanguage(Language::Russian);
   Frames(3);
   EXPECT_EQ(image->sprite, russian);
   EXPECT_EQ(name->text, "Язык: Русский");
+  for (Language lang : {Language::Arabic, Language::Hebrew, Language::Thai, Language::Taiwanese})
+    EXPECT_EQ(LangButton::OwnLanguageName(lang), LangButton::NativeName(lang));
+  EXPECT_EQ(LangButton::NativeName(Language::Hebrew), "עברית");
 
   settings().available_languages = {Language::English};
   auto* lone = eng::GameObject::Create("LoneButton");

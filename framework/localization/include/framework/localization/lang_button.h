@@ -1,5 +1,5 @@
-// The language control: the current language's flag and name, hiding the language settings
-// when only one language is offered, and the making of one toggle per flag.
+// The language control: the current language's badge and name, hiding the language settings
+// when only one language is offered, and the making of one toggle per badge.
 #pragma once
 
 #include <map>
@@ -26,7 +26,7 @@ class LangButton final : public eng::Component {
   // Language to an index into lang_array.
   std::map<Languages::Language, int> lang_icons;
   eng::Image* img = nullptr;
-  // Flags, each named exactly like its language ("Russian").
+  // Badges, each named exactly like its language ("Russian").
   std::vector<const eng::Sprite*> lang_array;
   eng::Handle<eng::GameObject> parentSettings;  // optional: the language controls
   eng::Transform* toggles_parrent = nullptr;    // optional: where toggles are made
@@ -34,14 +34,17 @@ class LangButton final : public eng::Component {
   eng::Handle<eng::Text> language_text;         // optional: the language's own name
 
   void BuildIconMap();
-  // Shows the flag and the name of `lang`.
+  // Shows the badge and the name of `lang`.
   void ShowLanguage(Languages::Language lang);
-  // Replaces the container's children by one toggle per flag.
+  // Replaces the container's children by one toggle per badge.
   void SpawnToggles();
 
-  // "Язык: Русский" for the languages with a name of their own; "Language: " + the
-  // enumeration name otherwise.
+  // What the button shows: "Язык: Русский" for the languages with a caption of their own,
+  // the language's native name otherwise.
   static std::string OwnLanguageName(Languages::Language lang);
+  // The language's name for itself in its own script ("Deutsch", "العربية"); the
+  // enumeration name for None.
+  static std::string NativeName(Languages::Language lang);
 
  protected:
   void Awake() override;

@@ -1,9 +1,13 @@
-// One language choice: a toggle that is on for the current language and makes its
-// language current when switched on; it hides itself for a language the product lacks.
+// One language choice: a toggle that is on exactly while its language is current and makes
+// its language current when switched on; it hides itself for a language the product lacks.
 #pragma once
 
 #include "engine/core/component.h"
 #include "framework/core/language.h"
+
+namespace eng {
+class Toggle;
+}
 
 namespace Tesk::Localization {
 
@@ -16,6 +20,10 @@ class LangToggle final : public eng::Component {
   void OnDestroy() override;
 
  private:
+  // Follows a language made current by any means, this list or another.
+  void ShowLanguage(Languages::Language current);
+
+  eng::Toggle* toggle_ = nullptr;
   int listener_ = 0;
 };
 

@@ -1,15 +1,18 @@
 // The menu layout: loads the player's name and best score, plays the intro and then the theme,
-// shows the quit confirmation, and hands the control-mode switch to the shooting logic.
+// shows the quit confirmation, keeps its captions in the current language, and hands the
+// control-mode switch to the shooting logic.
 #pragma once
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/object.h"
 #include "framework/audio/playing_sound.h"
+#include "framework/core/language.h"
 #include "game/shell/base_controller.h"
 #include "game/shell/live_instance.h"
 
 namespace eng {
 class AudioSource;
+class CanvasGroup;
 class Text;
 class Toggle;
 }  // namespace eng
@@ -22,6 +25,7 @@ class MenuController : public BaseController {
   struct Wiring {
     eng::GameObject* exit_screen = nullptr;
     eng::Toggle* tap_control_toggle = nullptr;
+    eng::CanvasGroup* language_controls = nullptr;  // the language button and its list
     eng::Text* best_score_text = nullptr;
     eng::Text* player_name_text = nullptr;
     eng::AudioClipPtr intro;
@@ -41,6 +45,7 @@ class MenuController : public BaseController {
   bool ThemePending = false;    // the theme has yet to start
   eng::Handle<eng::GameObject> ExitScreen;
   eng::Handle<eng::Toggle> TapControlToggle;  // on: tap control
+  eng::Handle<eng::CanvasGroup> LanguageControls;
   // The best score and the player's name as the menu shows them.
   eng::Handle<eng::Text> BestScoreTxt;
   eng::Handle<eng::Text> PlayerNameTxt;
@@ -54,6 +59,10 @@ class MenuController : public BaseController {
 
  private:
   bool IntroPlaying() const;
+  // The best score's caption, in the language made current.
+  void ShowBestScore(Languages::Language = Languages::Language::None);
+  // The interface controls beyond the touch dispatch, which the confirmation locks.
+  void LockControls(bool locked);
 
   Tesk::Audio::PlayingSoundPtr intro_;
   bool intro_waiting_ = false;  // for its decoding to end
