@@ -122,7 +122,7 @@ void BuildFeedback(PlaygroundParts& p, eng::Transform* hud) {
   w.message_text = message;
 
   eng::Text* bonus = ui::AddLocalizedText(
-      ui::Place("Bonus", hud, {0.5f, 0.5f}, {0, 200}, {1200, 130}), "", 96, kGold);
+      ui::Place("Bonus", hud, {0.5f, 0.5f}, {0, 200}, {1200, 160}), "", 96, kGold);
   ui::AddOutline(bonus, 5);
   bonus->color = {kGold.r, kGold.g, kGold.b, 0};
   w.fever_text = bonus;

@@ -69,6 +69,16 @@ eng::Text* PanelText(const char* name, eng::Transform* canvas, eng::Vec2 at, eng
   return t;
 }
 
+// A caption whose longer translations get smaller, down to a size still legible on a phone
+// (canvas units of the 1080-high reference), rather than spill out of its place.
+eng::Text* Shrinkable(eng::Text* text) {
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 28;
+  text->resizeTextMaxSize = text->fontSize;
+  text->verticalOverflow = eng::VerticalWrap::Truncate;
+  return text;
+}
+
 // The strip at the top left: pause at its right end shows alone; opened, the menu, restart
 // and sound buttons slide out beside it. Its buttons are world buttons riding the canvas.
 void BuildPauseStrip(PlaygroundParts& p) {
@@ -127,12 +137,12 @@ void BuildWinScreen(PlaygroundParts& p) {
   const eng::Color cream{1, 0.96f, 0.84f, 1}, gold{1.f, 0.82f, 0.25f, 1};
   PanelText("Title", &canvas->transform(), {0, 300}, {700, 90}, "round_over", 64,
             eng::Color::White(), true);
-  PanelText("Score label", &canvas->transform(), {-150, 32 + row}, {380, 80}, "your_score", 44,
-            cream, true);
+  Shrinkable(PanelText("Score label", &canvas->transform(), {-150, 32 + row}, {380, 80},
+                       "your_score", 44, cream, true));
   eng::Text* score = PanelText("Win score", &canvas->transform(), {190, 32 + row}, {260, 100}, "0",
                                80, eng::Color::White(), false);
-  PanelText("Coins label", &canvas->transform(), {-150, 32 - row}, {380, 80}, "coins_earned", 44,
-            cream, true);
+  Shrinkable(PanelText("Coins label", &canvas->transform(), {-150, 32 - row}, {380, 80},
+                       "coins_earned", 44, cream, true));
   eng::Text* coins = PanelText("Win coins", &canvas->transform(), {190, 32 - row}, {260, 100}, "0",
                                80, gold, false);
   w.win_score_text = score;
@@ -151,8 +161,8 @@ void BuildRateMe(PlaygroundParts& p) {
                                 "UI", 50, 0.8f * ui::kUiArtScale);
   panel->gameObject()->set_layer(kUiLayer);
   eng::RectTransform* canvas = PanelCanvas("Rate texts", rate, p);
-  PanelText("Title", &canvas->transform(), {0, 130}, {560, 80}, "rate_us", 54, eng::Color::White(),
-            true);
+  Shrinkable(PanelText("Title", &canvas->transform(), {0, 130}, {560, 80}, "rate_us", 54,
+                       eng::Color::White(), true));
   ButtonController* look = ui::WorldButton("Rate", &rate->transform(), B::Settings, "rate",
                                            {0, -0.4f, 0}, kUiLayer, "UI", 55);
   // The look and its box stay; the press closes the panel instead of a typed action.

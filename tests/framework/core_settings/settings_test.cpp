@@ -15,12 +15,20 @@ using nlohmann::json;
 
 using Settings = test::SettingsTest;
 
-// The creation values, with the languages this product offers.
+// The creation values, with the languages this product offers: all of them, the first nine in
+// the order they came in.
 TeskSettingsData ShippedData() {
   using L = Languages::Language;
   TeskSettingsData data;
-  data.available_languages = {L::English, L::Russian, L::Ukrainian,  L::German, L::French,
-                              L::Spanish, L::Italian, L::Portuguese, L::Polish};
+  data.available_languages = {
+      L::English,   L::Russian,    L::Ukrainian,     L::German, L::French,    L::Spanish,
+      L::Italian,   L::Portuguese, L::Polish,        L::Arabic, L::Basque,    L::Belarusian,
+      L::Bulgarian, L::Catalan,    L::Chinese,       L::Czech,  L::Danish,    L::Dutch,
+      L::Estonian,  L::Faroese,    L::Finnish,       L::Greek,  L::Hebrew,    L::Hungarian,
+      L::Icelandic, L::Indonesian, L::Japanese,      L::Korean, L::Latvian,   L::Lithuanian,
+      L::Norwegian, L::Romanian,   L::SerboCroatian, L::Slovak, L::Slovenian, L::Swedish,
+      L::Thai,      L::Turkish,    L::Vietnamese,    L::Hindi,  L::Filipino,  L::Kazakh,
+      L::Taiwanese};
   return data;
 }
 
