@@ -96,6 +96,11 @@ void LocalizationResources::InitLanguage(Language required_lang) {
   TeskDebugExtensions::Log(TeskDebug::Localization, "Initialization resources for " + name);
   for (const eng::AudioClipPtr& clip : clips)
     LocalizationManager::AddSoundTo(clip, language_sounds);
+  // A voice line not recorded in this language is heard in English, not left silent.
+  if (required_lang != Language::English)
+    for (const eng::AudioClipPtr& clip :
+         LoadClips(std::string(multilanguage_path) + EnumName(Language::English) + "/"))
+      language_sounds.emplace(LowerText(clip->name()), clip);
   SetReadyLanguage(required_lang, true);
 }
 

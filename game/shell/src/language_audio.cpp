@@ -9,6 +9,9 @@
 
 namespace {
 
+// The language whose voice stands in for a clip another language lacks.
+const std::string kFallback = "English";
+
 // The sound file of a resource path, whatever its extension.
 eng::AudioClipPtr LoadResource(const std::string& path) {
   std::error_code error;
@@ -41,6 +44,8 @@ void LanguageAudio::LoadSoundByName(const std::string& name, bool multilanguage,
                                    : std::string(nonlanguage_path);
   std::string path = GetPath(root, name, folder);
   eng::AudioClipPtr clip = LoadResource(path);
+  if (!clip && multilanguage && language != kFallback)
+    clip = LoadResource(GetPath(std::string(multilanguage_path) + kFallback + "/", name, folder));
   (multilanguage ? language_sounds : nonlanguage_sounds)[name] = clip;
   if (!clip && debug)
     eng::log::Info(path + "\t\t" + (multilanguage ? language : std::string("False")));

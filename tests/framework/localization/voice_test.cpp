@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "engine/audio/audio_clips.h"
@@ -29,10 +31,11 @@ class VoiceTest : public test::LocalizationTest {
   void SetUp() override {
     LocalizationTest::SetUp();
     setenv("LANG", "en_US", 1);
-    WriteAsset("Sounds/MultiLanguage/English/Welcome.wav", SilentWav());
-    WriteAsset("Sounds/MultiLanguage/Russian/Welcome.wav", SilentWav());
-    WriteAsset("Sounds/MultiLanguage/Russian/OnlyRussian.wav", SilentWav());
-    WriteAsset("Sounds/NonLanguage/Kick.wav", SilentWav());
+    WriteAsset("sounds/MultiLanguage/English/Welcome.wav", SilentWav());
+    WriteAsset("sounds/MultiLanguage/English/OnlyEnglish.wav", SilentWav());
+    WriteAsset("sounds/MultiLanguage/Russian/Welcome.wav", SilentWav());
+    WriteAsset("sounds/MultiLanguage/Russian/OnlyRussian.wav", SilentWav());
+    WriteAsset("sounds/NonLanguage/Kick.wav", SilentWav());
   }
 };
 
@@ -51,10 +54,24 @@ TEST_F(VoiceTest, ClipsComeFromTheLanguageFolderThenFromTheSharedOne) {
   ASSERT_NE(russian, nullptr);
   EXPECT_NE(russian, english);
   EXPECT_NE(LocalizationManager::GetSound("OnlyRussian"), nullptr);
+  // What Russian lacks is heard in English.
+  auto fallback = LocalizationManager::GetSound("onlyenglish");
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback->name(), "OnlyEnglish");
+  EXPECT_EQ(Logged(eng::log::Level::Error, "not found!"), 1);
+}
+
+// The folders are the ones the shipped assets keep their sounds in.
+TEST(VoiceFolders, AreTheShippedAssetsFolders) {
+  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
+  std::string assets = shipped ? shipped : "assets";
+  using Tesk::Localization::LocalizationResources;
+  EXPECT_TRUE(std::filesystem::is_directory(assets + "/" +
+                                            std::string(LocalizationResources::nonlanguage_path)));
 }
 
 TEST_F(VoiceTest, AddingRefusesMissingClipsAndNamesAlreadyThere) {
-  auto clip = eng::AudioClips::Load(assets() + "/Sounds/NonLanguage/Kick.wav");
+  auto clip = eng::AudioClips::Load(assets() + "/sounds/NonLanguage/Kick.wav");
   LocalizationManager::AddSound(clip, false);
   EXPECT_EQ(Logged(eng::log::Level::Error, "You try to add the AudioClip [Kick] early."), 1);
   Tesk::InitLocalization::Init();
@@ -66,7 +83,7 @@ TEST_F(VoiceTest, AddingRefusesMissingClipsAndNamesAlreadyThere) {
 }
 
 TEST_F(VoiceTest, WithNoSharedClipsAMissingNameIsQuietlyNothing) {
-  std::filesystem::remove_all(assets() + "/Sounds/NonLanguage");
+  std::filesystem::remove_all(assets() + "/sounds/NonLanguage");
   Tesk::InitLocalization::Init();
   EXPECT_EQ(LocalizationManager::GetSound("unknown"), nullptr);
   EXPECT_EQ(Logged(eng::log::Level::Error, "not found!"), 0);

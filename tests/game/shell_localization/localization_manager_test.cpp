@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -105,18 +108,44 @@ TEST_F(GameTableTest, TheGameTextElementShowsTableKeysOnceTheTableIsReady) {
   EXPECT_EQ(element->text, "Hit!");
 }
 
-TEST_F(GameTableTest, TheVoiceLoaderKeepsMissingClipsAsEmptyEntries) {
+// A short silent 16-bit mono WAV file.
+std::string SilentWav() {
+  auto u32 = [](uint32_t v) {
+    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+  };
+  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+  const uint32_t samples = 64, rate = 8000;
+  return "RIFF" + u32(36 + samples * 2) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
+         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(samples * 2) +
+         std::string(samples * 2, '\0');
+}
+
+TEST_F(GameTableTest, TheVoiceLoaderFindsClipsByLanguageWithEnglishBehind) {
+  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
+  EXPECT_TRUE(std::filesystem::is_directory(std::string(shipped ? shipped : "assets") + "/" +
+                                            std::string(LanguageAudio::nonlanguage_path)));
+  WriteAsset("sounds/MultiLanguage/Russian/Hello.wav", SilentWav());
+  WriteAsset("sounds/MultiLanguage/English/Hello.wav", SilentWav());
+  WriteAsset("sounds/MultiLanguage/English/Bye.wav", SilentWav());
+  WriteAsset("sounds/NonLanguage/Kick.wav", SilentWav());
   setenv("LANG", "ru_RU", 1);
   Tesk::InitLocalization::Init();
   auto* voice = eng::GameObject::Create("Voice")->AddComponent<LanguageAudio>();
   voice->Init();
   EXPECT_EQ(LanguageAudio::Instance(), voice);
-  EXPECT_EQ(LanguageAudio::GetPath("Sounds/NonLanguage/", "Kick", ""), "Sounds/NonLanguage/Kick");
   EXPECT_EQ(LanguageAudio::GetPath("Root/", "Hello", "intro"), "Root/intro/Hello");
+  voice->LoadSoundByName("Hello", true);
+  voice->LoadSoundByName("Bye", true);
+  voice->LoadSoundByName("Kick", false);
   voice->LoadSoundByName("Missing", true);
+  ASSERT_NE(voice->GetSoundByName("Hello"), nullptr);
+  EXPECT_NE(voice->GetSoundByName("Hello"),
+            eng::AudioClips::Load(assets() + "/sounds/MultiLanguage/English/Hello.wav"));
+  EXPECT_NE(voice->GetSoundByName("Bye"), nullptr);  // Russian has none: English's
+  EXPECT_NE(voice->GetSoundByName("Kick"), nullptr);
   EXPECT_TRUE(voice->language_sounds.contains("Missing"));
   EXPECT_EQ(voice->GetSoundByName("Missing"), nullptr);
-  EXPECT_EQ(Logged(eng::log::Level::Info, "Sounds/MultiLanguage/Russian/Missing\t\tRussian"), 1);
+  EXPECT_EQ(Logged(eng::log::Level::Info, "sounds/MultiLanguage/Russian/Missing\t\tRussian"), 1);
   voice->ReleaseLanguageSounds();
   EXPECT_TRUE(voice->language_sounds.empty());
 }

@@ -46,12 +46,15 @@ class LocalizationStorage {
 
 class LocalizationResources final : public LocalizationStorage {
  public:
-  static constexpr std::string_view multilanguage_path = "Sounds/MultiLanguage/";
-  static constexpr std::string_view nonlanguage_path = "Sounds/NonLanguage/";
+  // The resource folders "Sounds/MultiLanguage/" and "Sounds/NonLanguage/", as the assets
+  // spell them.
+  static constexpr std::string_view multilanguage_path = "sounds/MultiLanguage/";
+  static constexpr std::string_view nonlanguage_path = "sounds/NonLanguage/";
 
   // Loads the clips of no language at once.
   LocalizationResources();
   void InitLanguage() override;
+  // Loads the language's clips, and English's for the names it has no clip of.
   void InitLanguage(Language required_lang) override;
 };
 

@@ -12,8 +12,10 @@
 
 class LanguageAudio final : public eng::Component {
  public:
-  static constexpr std::string_view multilanguage_path = "Sounds/MultiLanguage/";
-  static constexpr std::string_view nonlanguage_path = "Sounds/NonLanguage/";
+  // The resource folders "Sounds/MultiLanguage/" and "Sounds/NonLanguage/", as the assets
+  // spell them.
+  static constexpr std::string_view multilanguage_path = "sounds/MultiLanguage/";
+  static constexpr std::string_view nonlanguage_path = "sounds/NonLanguage/";
   using Clips = std::unordered_map<std::string, eng::AudioClipPtr>;
 
   static LanguageAudio* Instance() { return LiveInstance<LanguageAudio>::Get(); }
@@ -25,7 +27,8 @@ class LanguageAudio final : public eng::Component {
 
   void Init();
   // Loads `name` (under `folder` when not empty) into the language's or the shared clips; a
-  // missing clip is kept as an empty entry.
+  // voice clip the language lacks is taken from English, and a missing clip is kept as an
+  // empty entry.
   void LoadSoundByName(const std::string& name, bool multilanguage, const std::string& folder = "");
   // The language's clip, else the shared one; null when neither has it.
   eng::AudioClipPtr GetSoundByName(const std::string& name, bool multilanguage = true) const;
