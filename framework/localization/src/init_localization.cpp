@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/awake_static.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
@@ -10,6 +11,7 @@
 namespace Tesk {
 
 void InitLocalization::Init() {
+  AwakeStatic::Done("InitLocalization");
   if (TeskSettings::AllowedAssetBundles()) return;  // that storage comes with the bundles
   LocalizationManager::Initialize(std::make_unique<Localization::LocalizationResources>(),
                                   Languages::Language::None);

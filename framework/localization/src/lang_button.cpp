@@ -131,6 +131,10 @@ void LangButton::BuildIconMap() {
 }
 
 void LangButton::ShowLanguage(Language lang) {
+  // Before start-up, or with it switched off, the current language is the device's as it
+  // reads, which may be no offered language (or none at all): the texts then fall back to the
+  // main language, and so does the button.
+  if (!Languages::IsAvailable(lang)) lang = Languages::GetMainLanguage();
   auto icon = lang_icons.find(lang);
   if (icon == lang_icons.end())
     TeskDebugExtensions::Error(TeskDebug::Localization,

@@ -4,6 +4,7 @@
 
 #include "engine/core/process_state.h"
 #include "engine/tween/tweens.h"
+#include "framework/core/awake_static.h"
 #include "framework/core/pause_manager.h"
 
 namespace {
@@ -26,6 +27,7 @@ eng::TweenSettings TweenInit::GameSettings() {
 }
 
 void TweenInit::Init() {
+  Tesk::AwakeStatic::Done("TweenInit");
   if (S().done) return;
   S().done = true;
   eng::Tweens::Setup(GameSettings());

@@ -129,6 +129,9 @@ TEST_F(UiComponentsTest, TheLanguageButtonShowsBadgeAndOwnNameAndHidesWithOneLan
   Frames(3);
   EXPECT_EQ(image->sprite, russian);
   EXPECT_EQ(name->text, "Язык: Русский");
+  button->ShowLanguage(Language(Languages::kSystemUnknown));  // a device language we lack
+  EXPECT_EQ(image->sprite, english);
+  EXPECT_EQ(name->text, "English");
   for (Language lang : {Language::Arabic, Language::Hebrew, Language::Thai, Language::Taiwanese})
     EXPECT_EQ(LangButton::OwnLanguageName(lang), LangButton::NativeName(lang));
   EXPECT_EQ(LangButton::NativeName(Language::Hebrew), "עברית");

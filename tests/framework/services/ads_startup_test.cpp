@@ -9,6 +9,7 @@
 #include "framework/core/pause_manager.h"
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/services/ads_interop.h"
 #include "framework/services/analytics_cloud_log.h"
 #include "framework/services/analytics_engine_log.h"
@@ -145,6 +146,9 @@ TEST_F(Startup, SwitchedOffStaticStartUpSkipsTheGatedHooksAndSaysSo) {
   EXPECT_EQ(
       Logged(Level::Exception, "AnalyticsEngineLog.Subscrbe SkipAwakeStatic - by Tesk Settings."),
       1);
+  EXPECT_EQ(Logged(Level::Exception, "InitLocalization.Init SkipAwakeStatic - by Tesk Settings."),
+            1);
+  EXPECT_EQ(Tesk::LocalizationManager::storage(), nullptr);
   EXPECT_FALSE(Tesk::ApplicationEventAgent::Instance());
   EXPECT_EQ(Tesk::AnalyticsManager::logEventHandlerCount(), 1u);  // the cloud sink is not gated
   EXPECT_EQ(Tesk::FrameworkState()["settings"]["overrides"],

@@ -12,7 +12,9 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tweens.h"
 #include "framework/audio/audio_controller_base.h"
+#include "framework/core/awake_static.h"
 #include "framework/core/pause_manager.h"
+#include "framework/core/settings_loader.h"
 #include "game/shell/scenes.h"
 #include "game/shell/tween_init.h"
 #include "shell_fixture.h"
@@ -190,6 +192,12 @@ TEST_F(GameManagerTest, SpaceTakesAScreenshotNamedByTheLocalTime) {
   Key("Space");
   Frames(1);
   EXPECT_EQ(Logged(eng::log::Level::Info, "Screenshot taken"), 1);
+}
+
+TEST_F(GameManagerTest, TheTweenSetUpIsSkippedWithStaticStartUpSwitchedOff) {
+  Tesk::AddSettingsOverride("static_awake_initialization=false");
+  ASSERT_EQ(Tesk::LoadSettings(), std::nullopt);
+  EXPECT_THROW(TweenInit::Init(), Tesk::AwakeStatic::SkipAwakeStatic);
 }
 
 TEST_F(GameManagerTest, TheFrameworkPauseStopsTheRunningTweensAndTheResumeGoesOnWithThem) {

@@ -9,6 +9,7 @@ namespace Tesk {
 class InitLocalization {
  public:
   // Makes the built-in storage and the first language ready (its texts start loading).
+  // Gated: with static start-up switched off it throws AwakeStatic::SkipAwakeStatic first.
   static void Init();
 };
 

@@ -6,7 +6,8 @@
 
 class TweenInit {
  public:
-  // The start-up hook; runs once.
+  // The start-up hook; runs once. Gated: with static start-up switched off it throws
+  // AwakeStatic::SkipAwakeStatic first.
   static void Init();
   // The game's pools: 200 tweens, 10 sequences, safe mode, verbose. The game manager sets
   // them up again when its scene starts.
