@@ -50,7 +50,23 @@ std::string CleanCell(std::string_view cell) {
   return out;
 }
 
+// A number written plainly: an optional minus, digits, and a point with digits. The number
+// parsers also take "nan", "inf", "infinity" and exponents, which in a text table are words
+// ("Nan", "Infinity") or codes, never numbers.
+bool IsPlainDecimal(std::string_view text) {
+  if (text.starts_with('-')) text.remove_prefix(1);
+  size_t point = text.find('.');
+  std::string_view whole = text.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? "1" : text.substr(point + 1);
+  auto digits = [](std::string_view part) {
+    return !part.empty() &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return digits(whole) && digits(fraction);
+}
+
 CsvValue ToValue(std::string text) {
+  if (!IsPlainDecimal(text)) return text;
   const char* first = text.data();
   const char* last = first + text.size();
   int32_t integer = 0;

@@ -108,8 +108,15 @@ Language GetSystemLanguage() {
 }
 
 Language DetectLanguage(bool checkAvailable) {
-  auto stored = Language(eng::Prefs::GetInt(kCurrentLanguageKey, 0));
+  int number = eng::Prefs::GetInt(kCurrentLanguageKey, 0);
+  auto stored = Language(number);
   if (stored != Language::None && IsAvailable(stored)) return stored;
+  // A choice from an older product, or a damaged store: said once, at the start that
+  // detects again (the quiet lookups pass false).
+  if (stored != Language::None && checkAvailable)
+    TeskDebugExtensions::Warning(TeskDebug::Localization,
+                                 "The stored language " + std::to_string(number) +
+                                     " is not offered; the language is detected again");
   Language lang = GetSystemLanguage();
   if (!checkAvailable) return lang;
   if (!IsAvailable(lang)) {

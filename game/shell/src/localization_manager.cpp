@@ -37,10 +37,17 @@ std::string LocalizationManager::GetString(std::string_view key) const {
     eng::log::Info("WARNING: Does not exist key '" + std::string(key) + "'");
     return "####";
   }
+  // A cell left empty (or only spaces) is no translation: a label must never go blank.
+  auto text_in = [&texts = row->second](const std::string& language) -> const std::string* {
+    auto text = texts.find(language);
+    return text == texts.end() || text->second.empty() ? nullptr : &text->second;
+  };
   std::string language = Languages::GetLanguageName();
-  if (auto text = row->second.find(language); text != row->second.end()) return text->second;
+  if (const std::string* text = text_in(language)) return *text;
   eng::log::Info("WARNING: Does not exist '" + language + "' string for key '" + std::string(key) +
                  "'.");
-  auto english = row->second.find("English");
-  return english == row->second.end() ? "####" : english->second;
+  for (const std::string& fallback :
+       {Tesk::EnumName(Languages::GetMainLanguage()), std::string("English")})
+    if (const std::string* text = text_in(fallback)) return *text;
+  return "####";
 }

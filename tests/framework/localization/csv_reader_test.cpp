@@ -53,6 +53,26 @@ TEST(CsvReaderTest, CellsReadAsNumbersWhereTheyCan) {
   EXPECT_EQ(Text(rows[0], "E"), "abc");  // backslashes go
 }
 
+// Only a plain decimal number is a number: words and codes the number parsers would also
+// take come back as written.
+TEST(CsvReaderTest, CellsThatAreNoPlainDecimalStayTextAsWritten) {
+  const char* cells[] = {"Nan", "nan", "Infinity", "inf", "-inf", "1e5",
+                         "1.",  ".5",  "-",        "1-2", "0x1F", "1.2.3"};
+  std::string table = "Keys";
+  std::string line = "k";
+  for (size_t i = 0; i < std::size(cells); ++i) {
+    table += ",C" + std::to_string(i);
+    line += std::string(",") + cells[i];
+  }
+  auto rows = CSVReader::Read(table + "\n" + line + "\n");
+  ASSERT_EQ(rows.size(), 1u);
+  for (size_t i = 0; i < std::size(cells); ++i)
+    EXPECT_EQ(rows[0].at("C" + std::to_string(i)), CsvValue(std::string(cells[i]))) << cells[i];
+  auto numbers = CSVReader::Read("Keys,A,B\nk,-12,-0.250\n");
+  EXPECT_EQ(numbers[0].at("A"), CsvValue(int32_t(-12)));
+  EXPECT_EQ(Text(numbers[0], "B"), "-0.25");
+}
+
 TEST(CsvReaderTest, HeaderCellsStayAsWrittenAndARepeatedHeaderKeepsTheLastValue) {
   auto rows = CSVReader::Read("Keys, English,\"Russian\",X,X\nk,a,b,1,2\n");
   ASSERT_EQ(rows.size(), 1u);

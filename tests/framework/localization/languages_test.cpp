@@ -74,6 +74,7 @@ TEST_F(LanguagesTest, AnUnknownDeviceLanguageFallsBackToTheMainLanguage) {
   EXPECT_EQ(Languages::DetectLanguage(false), Language(42));
   eng::Prefs::SetInt("CurrentLanguage", 45);  // names no language
   EXPECT_EQ(Languages::DetectLanguage(true), Language::German);
+  EXPECT_EQ(Logged(eng::log::Level::Warning, "The stored language 45 is not offered"), 1);
   eng::Prefs::SetInt("CurrentLanguage", int(Language::Russian));
   EXPECT_EQ(Languages::DetectLanguage(true), Language::Russian);
 }

@@ -44,7 +44,10 @@ TEST_F(GameTableTest, RowsAnswerInTheCurrentLanguage) {
   EXPECT_TRUE(LocalizationManager::IsReady());
   EXPECT_EQ(LocalizationManager::Instance(), table);
   EXPECT_EQ(table->GetString("play"), "Играть");
-  EXPECT_EQ(table->GetString("hit_ball"), "");  // an empty translation is a translation
+  EXPECT_EQ(table->GetString("hit_ball"), "Hit, hit!");  // an empty cell is no translation
+  EXPECT_EQ(
+      Logged(eng::log::Level::Info, "WARNING: Does not exist 'Russian' string for key 'hit_ball'."),
+      1);
   EXPECT_FALSE(table->languages.contains("[Menu]"));
   EXPECT_EQ(table->GetString("only_en"), "Only English");
   EXPECT_EQ(
@@ -54,6 +57,23 @@ TEST_F(GameTableTest, RowsAnswerInTheCurrentLanguage) {
   EXPECT_EQ(Logged(eng::log::Level::Info, "WARNING: Does not exist key 'missing'"), 1);
   Languages::SetLanguage(Language::English);
   EXPECT_EQ(table->GetString("hit_ball"), "Hit, hit!");
+}
+
+// Without the current language's text the main language answers, then English; a column for
+// a language that is not offered is never asked for.
+TEST_F(GameTableTest, AMissingOrBlankTextFallsBackToTheMainLanguageThenEnglish) {
+  settings().available_languages = {Language::German, Language::Russian};
+  setenv("LANG", "ru_RU", 1);
+  Tesk::InitLocalization::Init();
+  auto* table = Table(
+      "Keys,English,German,Russian,Klingon\n"
+      "blank,Play,Spielen,   ,Qapla\n"
+      "short,Menu\n"
+      "lonely,,,,Qapla\n");
+  EXPECT_EQ(table->GetString("blank"), "Spielen");
+  EXPECT_EQ(table->GetString("short"), "Menu");
+  EXPECT_EQ(table->GetString("lonely"), "####");
+  EXPECT_EQ(Logged(eng::log::Level::Info, "WARNING: Does not exist 'Russian' string"), 3);
 }
 
 TEST_F(GameTableTest, ARepeatedKeyKeepsTheFirstRowAndTheRestOfTheTable) {

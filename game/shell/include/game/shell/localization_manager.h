@@ -25,7 +25,8 @@ class LocalizationManager final : public eng::Component {
   // Builds the table once. Section lines ("[...]") and rows without a key are skipped; a
   // repeated key keeps its first row and the line is logged.
   void Init();
-  // The text of `key` in the current language, else its English text, else "####".
+  // The text of `key` in the current language; where that is missing or empty, logged, the
+  // main language's, else its English text, else "####".
   std::string GetString(std::string_view key) const;
 
   // The game's table file among the assets.
