@@ -137,7 +137,9 @@ eng::GameObject* ExitScreen() {
     b->transform().SetLocalScale({100, 100, 1});
   }
   auto* question = ui::Place("Question", t, {0.5f, 0.5f}, {0, 60}, {680, 140});
-  ui::AddOutline(ui::AddLocalizedText(question, "quit_question", 64, eng::Color::White()));
+  eng::Text* asked = ui::AddLocalizedText(question, "quit_question", 64, eng::Color::White());
+  ShrinkToFit(asked, kSmallestCaption);
+  ui::AddOutline(asked);
   screen->gameObject()->SetActive(false);
   return screen->gameObject();
 }

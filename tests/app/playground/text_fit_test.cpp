@@ -54,6 +54,9 @@ class TextFit : public test::PlaygroundSceneTest {
     table = eng::GameObject::Create("Localization")->AddComponent<LocalizationManager>();
     table->strings = csv.str();
     table->Init();
+    // The quit question lives on the popup canvas, outside the menu.
+    popup = eng::GameObject::Create("Popup Canvas");
+    popup->AddComponent<eng::RectTransform>();
     menu = eng::GameObject::Create("Menu");
     menu->SetActive(false);
     app::BuildMenuLayout(*menu);
@@ -88,11 +91,13 @@ class TextFit : public test::PlaygroundSceneTest {
     std::vector<eng::Text*> texts;
     root->GetComponentsInChildren<eng::Text>(texts, true);
     menu->GetComponentsInChildren<eng::Text>(texts, true);
+    popup->GetComponentsInChildren<eng::Text>(texts, true);
     return texts;
   }
 
   LocalizationManager* table = nullptr;
   eng::GameObject* menu = nullptr;
+  eng::GameObject* popup = nullptr;
 };
 
 TEST_F(TextFit, EveryKeyFitsItsPlaceInEveryLanguage) {
