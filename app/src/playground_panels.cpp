@@ -134,14 +134,16 @@ void BuildWinScreen(PlaygroundParts& p) {
 
   eng::RectTransform* canvas = PanelCanvas("Win texts", win, p);
   const float row = 90 * kPanel;  // the panel's two rows, 30..150 above and below its middle
+  // The labels keep within the rows' insets, left of the numbers.
+  constexpr float kLabelWidth = 340;
   const eng::Color cream{1, 0.96f, 0.84f, 1}, gold{1.f, 0.82f, 0.25f, 1};
   PanelText("Title", &canvas->transform(), {0, 300}, {700, 90}, "round_over", 64,
             eng::Color::White(), true);
-  Shrinkable(PanelText("Score label", &canvas->transform(), {-150, 32 + row}, {380, 80},
+  Shrinkable(PanelText("Score label", &canvas->transform(), {-125, 32 + row}, {kLabelWidth, 80},
                        "your_score", 44, cream, true));
   eng::Text* score = PanelText("Win score", &canvas->transform(), {190, 32 + row}, {260, 100}, "0",
                                80, eng::Color::White(), false);
-  Shrinkable(PanelText("Coins label", &canvas->transform(), {-150, 32 - row}, {380, 80},
+  Shrinkable(PanelText("Coins label", &canvas->transform(), {-125, 32 - row}, {kLabelWidth, 80},
                        "coins_earned", 44, cream, true));
   eng::Text* coins = PanelText("Win coins", &canvas->transform(), {190, 32 - row}, {260, 100}, "0",
                                80, gold, false);
