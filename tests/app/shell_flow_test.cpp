@@ -16,24 +16,25 @@ namespace fs = std::filesystem;
 class ShellFlow : public test::ProgramTest {
  protected:
   // Runs the script so far up to `frame` and returns the dump of that frame.
-  nlohmann::json RunTo(int frame) {
+  // `more` adds flags; with `fresh` false the run starts from the stored state of the last.
+  nlohmann::json RunTo(int frame, const std::string& more = "", bool fresh = true) {
     std::ofstream(dir / "script.txt") << script;
-    fs::remove_all(dir / "data");
+    if (fresh) fs::remove_all(dir / "data");
     test::Result r = test::RunProgram(
         FIELDSHOT_PROGRAM,
-        "--headless --offline --scene game --seed 5 --fixed-dt 0.02 --size 640x360 "
-        "--data-dir " +
-            (dir / "data").string() + " --frames " + std::to_string(frame) + " --input " +
-            (dir / "script.txt").string() + " --dump-state " + (dir / "state.json").string());
+        "--headless --offline --scene game --seed 5 --fixed-dt 0.02 --size 640x360 " + more +
+            " --data-dir " + (dir / "data").string() + " --frames " + std::to_string(frame) +
+            " --input " + (dir / "script.txt").string() + " --dump-state " +
+            (dir / "state.json").string());
     EXPECT_EQ(r.status, 0) << r.output;
     return test::ReadJson(dir / "state.json");
   }
 
-  // A tap on the centre of the touch target of button type `type` in `state`, at `frame`,
-  // held for `hold` frames.
+  // A tap on the centre of the touch target of button type `type` (or, for the interface's
+  // controls, of that name) in `state`, at `frame`, held for `hold` frames.
   bool Tap(const nlohmann::json& state, const std::string& type, int frame, int hold = 2) {
     for (const auto& t : state["touch_targets"]) {
-      if (t.value("type", "") != type || !t["rect"].is_array()) continue;
+      if (t.value("type", t.value("name", "")) != type || !t["rect"].is_array()) continue;
       int x = t["rect"][0].get<int>() + t["rect"][2].get<int>() / 2;
       int y = t["rect"][1].get<int>() + t["rect"][3].get<int>() / 2;
       if (x < 0 || y < 0 || x > 640 || y > 360) continue;  // parked off the screen
@@ -93,6 +94,21 @@ TEST_F(ShellFlow, MenuQuitQuestionRoundPauseAndBackToTheMenu) {
   EXPECT_EQ(s["paused"], false);
   EXPECT_EQ(s["loading"], false);
   EXPECT_EQ(s["round"]["ball"], nullptr);  // the round left nothing behind
+}
+
+// The menu's language button opens the list; a language chosen there is stored and the next
+// start opens in it, whatever the device's language.
+TEST_F(ShellFlow, ALanguageChosenInTheMenuIsKeptForTheNextStart) {
+  nlohmann::json s = RunTo(60, "--lang Russian");
+  EXPECT_EQ(s["prefs"]["CurrentLanguage"], 30);
+  ASSERT_TRUE(Tap(s, "Language", 61));
+  s = RunTo(100, "--lang Russian");
+  ASSERT_TRUE(Tap(s, "German", 101));  // slid in on the screen
+  s = RunTo(140, "--lang Russian");
+  EXPECT_EQ(s["prefs"]["CurrentLanguage"], 15);
+  script.clear();
+  s = RunTo(30, "--lang Russian", false);
+  EXPECT_EQ(s["prefs"]["CurrentLanguage"], 15);
 }
 
 TEST_F(ShellFlow, KeysDuringATransitionStartNoSecondOne) {
