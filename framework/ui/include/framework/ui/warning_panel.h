@@ -36,6 +36,10 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
   static WarningPanel* Show(bool layer_above_fade, bool isOrderedView = true);
   static WarningPanel* Show(std::string_view message, bool layer_above_fade,
                             bool isOrderedView = true);
+  // A message in quotes would otherwise take the form above without a message.
+  static WarningPanel* Show(const char* message, bool layer_above_fade, bool isOrderedView = true) {
+    return Show(std::string_view(message), layer_above_fade, isOrderedView);
+  }
   // The panel with the blinking no-internet picture and its message; the accept button,
   // once given a handler, reads "Retry".
   static WarningPanel* ShowNoConnection(bool layer_above_fade = true, bool isOrderedView = true);
