@@ -25,10 +25,10 @@ constexpr eng::Color kBackdrop{ui::kInk.r, ui::kInk.g, ui::kInk.b, 0.6f};
 constexpr eng::Color kCaption{1, 1, 1, 1};
 
 constexpr float kPanelWidth = 560;
-constexpr float kMessageHeight = 120;
+constexpr float kMessageHeight = 100;
 constexpr float kImageHeight = 120;
 constexpr float kTitleHeight = 48;
-constexpr eng::Vec2 kButtonSize{190, 58};
+constexpr eng::Vec2 kButtonSize{200, 58};
 constexpr float kButtonDepth = 10 / kArtPixelsPerUnit;  // the side below the button's face
 
 eng::Image* SlicedImage(eng::GameObject* go, const char* path, eng::SliceBorder border) {

@@ -43,8 +43,7 @@ def message_back(w=120, h=64):
     """The dark rounded backing of the one-line service message, nine-sliced (corners 32)."""
     r = h / 2
     shape = rrect(-w / 2, -r, w, h, r, 16)
-    return [poly(shape, P['charcoal'], INK, UW, op=0.88),
-            poly(clip_half(rrect(-w / 2 + 10, -r + 8, w - 20, 16, 8), 0, 1, r - 8), P['white'], op=0.12)]
+    return [poly(shape, P['charcoal'], INK, UW, op=0.88)]
 
 
 def no_internet():

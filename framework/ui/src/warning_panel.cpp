@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "framework/core/agent_object.h"
 #include "framework/core/catched_exception.h"
@@ -49,6 +50,17 @@ void SetText(const eng::Handle<eng::Text>& handle, std::string_view text) {
   if (eng::Text* t = handle.get()) t->text = std::string(text);
 }
 
+// A right-to-left reader meets the accept button first on the right.
+void OrderButtonsForReading(const WarningPanel& panel) {
+  eng::Button* accept = panel.accept_button.get();
+  eng::Transform* row = accept ? accept->transform().parent() : nullptr;
+  auto* line = row ? row->gameObject()->GetComponent<eng::HorizontalLayoutGroup>() : nullptr;
+  if (!line) return;
+  Languages::Language lang = LocalizationManager::GetLanguage();
+  line->reverseArrangement =
+      lang == Languages::Language::Arabic || lang == Languages::Language::Hebrew;
+}
+
 }  // namespace
 
 bool WarningPanel::IsShown() { return current() != nullptr; }
@@ -76,6 +88,7 @@ WarningPanel* WarningPanel::Show(bool layer_above_fade, bool isOrderedView) {
   if (!panel->is_empty_template) {
     SetText(panel->accept_caption, LocalizationManager::GetString("button_ok", "OK"));
     SetText(panel->cancel_caption, LocalizationManager::GetString("button_cancel", "Cancel"));
+    OrderButtonsForReading(*panel);
     panel->Trigger("Show");
   }
   return panel;
