@@ -1,7 +1,8 @@
 #include "scenes.h"
 
-#include "demo_scene.h"
 #include "app/game_scene.h"
+#include "app/service_panels.h"
+#include "demo_scene.h"
 #include "engine/core/scene.h"
 
 namespace app {
@@ -11,6 +12,7 @@ void RegisterScenes() {
   eng::SceneManager::Register("InitScene", [](eng::Scene&) {});
   eng::SceneManager::Register(kGameSceneName, BuildGameScene);
   eng::SceneManager::Register("demo", BuildDemoScene);
+  RegisterServicePanels();
 }
 
 }  // namespace app

@@ -1,13 +1,13 @@
 # Regenerates every SVG under assets/art and the README's tables, and the characters'
 # skeletons under assets/skeletons.
 import os, re, shutil, collections
-import lib, character, props, scenery, fx, ui, rig
+import lib, character, props, scenery, fx, ui, service, language, rig
 
 for sub in os.listdir(lib.OUT):
     p = os.path.join(lib.OUT, sub)
     if os.path.isdir(p):
         shutil.rmtree(p)
-for m in (character, props, scenery, fx, ui):
+for m in (character, props, scenery, fx, ui, service, language):
     m.build()
 rig.build()
 

@@ -5,6 +5,7 @@
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/loadable_lang_text.h"
+#include "framework_texts.h"
 
 namespace Tesk {
 namespace {
@@ -106,7 +107,14 @@ void LocalizationManager::AnnounceWhenTextsArrive(Language lang) {
 }
 
 std::string LocalizationManager::GetString(std::string_view key, std::string_view defValue) {
-  if (state().text) return (*state().text)(key, defValue);
+  const std::optional<LocalizationText>& text = state().text;
+  if (text)
+    for (const Localization::LocalTextData& entry : text->data)
+      if (entry.key == key) return entry.text;
+  // The framework's own table answers for the keys the loaded texts do not have.
+  if (auto builtin = Localization::FrameworkTexts::Find(key, EnumName(GetLanguage())))
+    return *builtin;
+  if (text) return (*text)(key, defValue);
   if (SettingsFormat() != TextFormat::none)
     TeskDebugExtensions::Error(TeskDebug::Localization, "You try to get the string [" +
                                                             std::string(key) + "] early. " +

@@ -4,17 +4,23 @@
 
 #include <string_view>
 
-#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "framework/core/agent_object.h"
+
+namespace eng {
+class Text;
+}
 
 namespace Tesk {
 
-class ServiceMessage : public eng::Component {
+class ServiceMessage final : public AgentObject<ServiceMessage> {
  public:
   static constexpr std::string_view template_path = "ServiceMessage";
 
   // Shows `message`; a positive `duration` hides it that many seconds of scaled time later.
+  // Without the template the message is a bare component that shows nothing.
   static ServiceMessage* Show(std::string_view message, float duration = 0);
-  // Hides the message `delay` seconds later, or now.
+  // Hides the message `delay` seconds of scaled time later, or now.
   static void Hide(float delay = 0);
 
   void SetMessage(std::string_view message);
@@ -22,6 +28,18 @@ class ServiceMessage : public eng::Component {
   void SetPosition(int anchor);
   void SetAlligment(int anchor);  // the text's alignment, same numbering
   void HideMessage();
+
+  eng::Handle<eng::Text> message;  // set by the template
+  bool is_empty_template = false;
+
+ protected:
+  void AgentDestroy() override;
+
+ private:
+  void CancelTimedHide();
+  void HideLater(float seconds);
+
+  eng::RoutineHandle timed_hide_;
 };
 
 }  // namespace Tesk

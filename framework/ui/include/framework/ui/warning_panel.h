@@ -1,39 +1,108 @@
-// The modal warning panel on the service canvas: a message with title, image, toggle,
-// progress indicator, accept and cancel buttons, in ready-made forms such as no connection.
+// The modal warning panel on the service canvas: a message with title, image, accept and
+// cancel buttons over a dark backdrop, in ready-made forms such as no connection. Each Show
+// clones the "WarningPanel" template; several panels may be open at once, the newest being
+// the current one.
 #pragma once
 
 #include <functional>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/ui/event_handlers.h"
 
 namespace eng {
+class Animator;
+class Button;
+class Image;
+class RectTransform;
 class Sprite;
-}
+class Text;
+}  // namespace eng
 
 namespace Tesk {
 
-class WarningPanel : public eng::Component {
+class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
  public:
   static constexpr std::string_view template_path = "WarningPanel";
+  // The picture of the no-connection panel (the resource "Nointernet"), in the assets folder.
+  static constexpr std::string_view no_internet_sprite = "art/ui/service/nointernet.svg";
 
   static bool IsShown();
-  // A new panel, the current one from now on; `layer_above_fade` puts it above the curtain.
+  static WarningPanel* current();
+  // A new panel, the current one from now on; `layer_above_fade` puts it above the curtain,
+  // otherwise beneath the curtain and the panels already open. Without the template it is a
+  // bare component on the service container that shows nothing.
   static WarningPanel* Show(bool layer_above_fade, bool isOrderedView = true);
   static WarningPanel* Show(std::string_view message, bool layer_above_fade,
                             bool isOrderedView = true);
-  // The panel with the blinking no-internet picture.
+  // A message in quotes would otherwise take the form above without a message.
+  static WarningPanel* Show(const char* message, bool layer_above_fade, bool isOrderedView = true) {
+    return Show(std::string_view(message), layer_above_fade, isOrderedView);
+  }
+  // The panel with the blinking no-internet picture and its message; the accept button,
+  // once given a handler, reads "Retry".
   static WarningPanel* ShowNoConnection(bool layer_above_fade = true, bool isOrderedView = true);
   static void Hide();  // hides the current panel
 
+  // Each setter shows its part and returns the panel; on an empty panel it does nothing.
   WarningPanel* SetTitle(std::string_view message);
   WarningPanel* SetMessage(std::string_view message);
+  // A click on the image presses the accept button; `isBlinking` fades it in and out for ever.
   WarningPanel* SetImage(const eng::Sprite* sprite, bool isBlinking = false);
+  // Shows the accept button; a click calls `on_accept` (when given), then hides the panel
+  // when `close_on_accept`.
   WarningPanel* OnAccept(std::function<void()> on_accept, bool close_on_accept = true);
   WarningPanel* OnCancel(std::function<void()> on_cancel, bool cloase_on_cancel = true);
+  // A click on the backdrop calls the handlers given so far in order, then hides the panel
+  // when the last call asked for it.
   WarningPanel* OnFadeClick(std::function<void()> on_fade_click, bool close_on_click);
+  WarningPanel* SetAcceptCaption(std::string_view caption);
+  WarningPanel* SetCancelCaption(std::string_view caption);
+  // Starts hiding: the panel stops taking touches at once and goes 0.5 s of unscaled time
+  // later. Once only.
   void HideMessage();
+  // Hides the panel `delay` seconds of unscaled time from now, paused game or not.
   void HideMessage(float delay);
+
+  bool disposed() const { return disposed_; }
+  bool layerAboveFade() const { return above_fade_; }
+
+  void OnPointerClick(eng::PointerEventData& event) override;
+
+  // Set by the template; the animator may be missing.
+  eng::Handle<eng::Animator> animator;  // takes the triggers "Show" and "Hide"
+  eng::Handle<eng::RectTransform> panel;
+  eng::Handle<eng::Text> title_text;
+  eng::Handle<eng::Text> warning_text;
+  eng::Handle<eng::Image> image;
+  eng::Handle<eng::Button> accept_button;
+  eng::Handle<eng::Text> accept_caption;
+  eng::Handle<eng::Button> cancel_button;
+  eng::Handle<eng::Text> cancel_caption;
+
+  bool is_empty_template = false;
+  float close_delay = -20;  // seconds to an automatic hide; at or below -10 none
+
+ protected:
+  void Update() override;
+
+ private:
+  void Trigger(std::string_view name);
+  void StartBlinking();
+  void FadeOut();
+  void PressAccept();
+  // The handler of a button click or a backdrop click, with its failure logged.
+  static std::function<void()> Guarded(std::function<void()> handler);
+
+  std::vector<std::function<void()>> fade_click_handlers_;
+  bool hide_on_fade_click_ = false;
+  bool accept_hides_ = false;
+  bool cancel_hides_ = false;
+  bool image_presses_accept_ = false;
+  bool above_fade_ = false;
+  bool disposed_ = false;
+  eng::RoutineHandle blinking_;
 };
 
 }  // namespace Tesk

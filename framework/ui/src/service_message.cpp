@@ -1,0 +1,80 @@
+#include "framework/ui/service_message.h"
+
+#include <string>
+
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "framework/core/delayed_call_handler.h"
+
+namespace Tesk {
+
+ServiceMessage* ServiceMessage::Show(std::string_view message, float duration) {
+  if (!CheckUIAgent(template_path, false) || !Instance()) {
+    CheckAgent();
+    Instance()->is_empty_template = true;
+    return Instance();
+  }
+  ServiceMessage* agent = Instance();
+  if (agent->is_empty_template) return agent;
+  agent->gameObject()->SetActive(true);
+  agent->SetMessage(message);
+  agent->CancelTimedHide();
+  if (duration > 0) agent->HideLater(duration);
+  return agent;
+}
+
+void ServiceMessage::Hide(float delay) {
+  ServiceMessage* agent = Instance();
+  if (!agent || agent->is_empty_template) return;
+  agent->CancelTimedHide();
+  if (delay > 0)
+    agent->HideLater(delay);
+  else
+    agent->HideMessage();
+}
+
+void ServiceMessage::SetMessage(std::string_view text) {
+  if (is_empty_template) return;
+  if (eng::Text* t = message.get()) t->text = std::string(text);
+}
+
+void ServiceMessage::SetPosition(int anchor) {
+  if (is_empty_template || anchor < 0 || anchor > 8) return;
+  auto* rect = GetComponent<eng::RectTransform>();
+  if (!rect) return;
+  eng::Vec2 point{float(anchor % 3) * 0.5f, 1 - float(anchor / 3) * 0.5f};
+  rect->set_pivot(point);
+  rect->SetAnchors(point, point);
+}
+
+void ServiceMessage::SetAlligment(int anchor) {
+  if (is_empty_template || anchor < 0 || anchor > 8) return;
+  if (eng::Text* t = message.get()) t->alignment = eng::TextAnchor(anchor);
+}
+
+void ServiceMessage::HideMessage() {
+  if (is_empty_template) return;
+  CancelTimedHide();
+  gameObject()->SetActive(false);
+}
+
+void ServiceMessage::AgentDestroy() { CancelTimedHide(); }
+
+void ServiceMessage::CancelTimedHide() {
+  if (timed_hide_) DelayedCallHandler::StopDelayedCall(timed_hide_);
+  timed_hide_ = {};
+}
+
+void ServiceMessage::HideLater(float seconds) {
+  eng::Handle<ServiceMessage> self = this;
+  timed_hide_ = DelayedCallHandler::DelayedCallScaled(
+      [self] {
+        if (ServiceMessage* agent = self.get()) {
+          agent->timed_hide_ = {};
+          agent->HideMessage();
+        }
+      },
+      seconds);
+}
+
+}  // namespace Tesk

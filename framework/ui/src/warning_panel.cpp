@@ -1,0 +1,281 @@
+#include "framework/ui/warning_panel.h"
+
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/process_state.h"
+#include "engine/core/time.h"
+#include "engine/render/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "framework/core/agent_object.h"
+#include "framework/core/catched_exception.h"
+#include "framework/core/delayed_call_handler.h"
+#include "framework/core/do_smooth_instruction.h"
+#include "framework/core/service_container.h"
+#include "framework/localization/localization_manager.h"
+
+namespace Tesk {
+namespace {
+
+constexpr float kDestroyDelay = 0.5f;     // seconds of unscaled time from hide to destroy
+constexpr float kFadeOutSeconds = 0.25f;  // the look of hiding when there is no animator
+constexpr float kBlinkSeconds = 1;
+constexpr float kBlinkLowAlpha = 0.25f;
+
+struct State {
+  eng::Handle<WarningPanel> current;
+};
+State& S() { return eng::ProcessState::Get<State>(); }
+
+// Activates an optional part of the panel and the groups it sits in (a row of buttons).
+void ShowPart(eng::GameObject* part, const eng::GameObject* panel) {
+  for (eng::Transform* t = &part->transform(); t && t->gameObject() != panel; t = t->parent())
+    if (!t->gameObject()->activeSelf()) t->gameObject()->SetActive(true);
+}
+
+void ShowText(const eng::Handle<eng::Text>& handle, std::string_view text,
+              const eng::GameObject* panel) {
+  if (eng::Text* t = handle.get()) {
+    ShowPart(t->gameObject(), panel);
+    t->text = std::string(text);
+  }
+}
+
+void SetText(const eng::Handle<eng::Text>& handle, std::string_view text) {
+  if (eng::Text* t = handle.get()) t->text = std::string(text);
+}
+
+// A right-to-left reader meets the accept button first on the right.
+void OrderButtonsForReading(const WarningPanel& panel) {
+  eng::Button* accept = panel.accept_button.get();
+  eng::Transform* row = accept ? accept->transform().parent() : nullptr;
+  auto* line = row ? row->gameObject()->GetComponent<eng::HorizontalLayoutGroup>() : nullptr;
+  if (!line) return;
+  Languages::Language lang = LocalizationManager::GetLanguage();
+  line->reverseArrangement =
+      lang == Languages::Language::Arabic || lang == Languages::Language::Hebrew;
+}
+
+}  // namespace
+
+bool WarningPanel::IsShown() { return current() != nullptr; }
+
+WarningPanel* WarningPanel::current() {
+  WarningPanel* panel = S().current.get();
+  return panel && !panel->disposed_ ? panel : nullptr;
+}
+
+WarningPanel* WarningPanel::Show(bool layer_above_fade, bool isOrderedView) {
+  // Registration with the ordered views is not made here: panels beneath the fade are not
+  // hidden by other views.
+  (void)isOrderedView;
+  S().current.reset();  // the earlier panel stays open and keeps working
+  eng::GameObject* go = ServiceContainer::InstantiateUI(template_path, !layer_above_fade);
+  WarningPanel* panel = go ? go->GetComponent<WarningPanel>() : nullptr;
+  if (!panel) {
+    if (go) eng::Destroy(go);
+    LogAgentTemplateMissing(CatchedException::ClassName(typeid(WarningPanel)), template_path);
+    panel = ServiceContainer::AddComponent<WarningPanel>();
+    panel->is_empty_template = true;
+  }
+  panel->above_fade_ = layer_above_fade;
+  S().current = panel;
+  if (!panel->is_empty_template) {
+    SetText(panel->accept_caption, LocalizationManager::GetString("button_ok", "OK"));
+    SetText(panel->cancel_caption, LocalizationManager::GetString("button_cancel", "Cancel"));
+    OrderButtonsForReading(*panel);
+    panel->Trigger("Show");
+  }
+  return panel;
+}
+
+WarningPanel* WarningPanel::Show(std::string_view message, bool layer_above_fade,
+                                 bool isOrderedView) {
+  return Show(layer_above_fade, isOrderedView)->SetMessage(message);
+}
+
+WarningPanel* WarningPanel::ShowNoConnection(bool layer_above_fade, bool isOrderedView) {
+  return Show(LocalizationManager::GetString("no_connection", "No internet connection"),
+              layer_above_fade, isOrderedView)
+      ->SetAcceptCaption(LocalizationManager::GetString("button_retry", "Retry"))
+      ->SetImage(eng::Sprites::Load(no_internet_sprite), true);
+}
+
+void WarningPanel::Hide() {
+  if (WarningPanel* panel = current()) panel->HideMessage();
+}
+
+WarningPanel* WarningPanel::SetTitle(std::string_view message) {
+  if (!is_empty_template) ShowText(title_text, message, gameObject());
+  return this;
+}
+
+WarningPanel* WarningPanel::SetMessage(std::string_view message) {
+  if (!is_empty_template) ShowText(warning_text, message, gameObject());
+  return this;
+}
+
+WarningPanel* WarningPanel::SetAcceptCaption(std::string_view caption) {
+  if (!is_empty_template) SetText(accept_caption, caption);
+  return this;
+}
+
+WarningPanel* WarningPanel::SetCancelCaption(std::string_view caption) {
+  if (!is_empty_template) SetText(cancel_caption, caption);
+  return this;
+}
+
+WarningPanel* WarningPanel::SetImage(const eng::Sprite* sprite, bool isBlinking) {
+  eng::Image* picture = image.get();
+  if (is_empty_template || !picture) return this;
+  ShowPart(picture->gameObject(), gameObject());
+  picture->sprite = sprite;
+  picture->raycastTarget = true;
+  if (!image_presses_accept_) {
+    auto* button = picture->GetComponent<eng::Button>();
+    if (!button) {
+      button = picture->gameObject()->AddComponent<eng::Button>();
+      button->transition = eng::Transition::None;
+    }
+    eng::Handle<WarningPanel> self = this;
+    button->onClick.Add([self] {
+      if (WarningPanel* p = self.get()) p->PressAccept();
+    });
+    image_presses_accept_ = true;
+  }
+  if (isBlinking) StartBlinking();
+  return this;
+}
+
+WarningPanel* WarningPanel::OnAccept(std::function<void()> on_accept, bool close_on_accept) {
+  eng::Button* button = accept_button.get();
+  if (is_empty_template || !button) return this;
+  ShowPart(button->gameObject(), gameObject());
+  if (on_accept) button->onClick.Add(Guarded(std::move(on_accept)));
+  if (close_on_accept && !accept_hides_) {
+    eng::Handle<WarningPanel> self = this;
+    button->onClick.Add([self] {
+      if (WarningPanel* p = self.get()) p->HideMessage();
+    });
+    accept_hides_ = true;
+  }
+  return this;
+}
+
+WarningPanel* WarningPanel::OnCancel(std::function<void()> on_cancel, bool cloase_on_cancel) {
+  eng::Button* button = cancel_button.get();
+  if (is_empty_template || !button) return this;
+  ShowPart(button->gameObject(), gameObject());
+  if (on_cancel) button->onClick.Add(Guarded(std::move(on_cancel)));
+  if (cloase_on_cancel && !cancel_hides_) {
+    eng::Handle<WarningPanel> self = this;
+    button->onClick.Add([self] {
+      if (WarningPanel* p = self.get()) p->HideMessage();
+    });
+    cancel_hides_ = true;
+  }
+  return this;
+}
+
+WarningPanel* WarningPanel::OnFadeClick(std::function<void()> on_fade_click, bool close_on_click) {
+  if (is_empty_template) return this;
+  if (on_fade_click) fade_click_handlers_.push_back(Guarded(std::move(on_fade_click)));
+  hide_on_fade_click_ = close_on_click;
+  return this;
+}
+
+void WarningPanel::OnPointerClick(eng::PointerEventData& event) {
+  // Clicks on the panel body, which has no handler of its own, come up here too.
+  if (event.rawPointerPress != gameObject() || disposed_) return;
+  eng::Handle<WarningPanel> self = this;
+  // By index: a handler may add handlers, or hide the panel.
+  for (size_t i = 0; i < fade_click_handlers_.size(); ++i) {
+    std::function<void()> handler = fade_click_handlers_[i];
+    handler();
+    if (!self) return;
+  }
+  if (hide_on_fade_click_) HideMessage();
+}
+
+void WarningPanel::HideMessage() {
+  if (disposed_) return;
+  disposed_ = true;
+  if (S().current == this) S().current.reset();
+  if (is_empty_template) {
+    eng::Destroy(this);
+    return;
+  }
+  // No second click may reach a panel on its way out.
+  auto* group = GetComponent<eng::CanvasGroup>();
+  if (!group) group = gameObject()->AddComponent<eng::CanvasGroup>();
+  group->blocksRaycasts = false;
+  group->interactable = false;
+  if (animator)
+    Trigger("Hide");
+  else
+    FadeOut();
+  eng::Handle<eng::GameObject> target = gameObject();
+  DelayedCallHandler::DelayedCall(
+      [target] {
+        if (eng::GameObject* go = target.get()) eng::Destroy(go);
+      },
+      kDestroyDelay, true);
+}
+
+void WarningPanel::HideMessage(float delay) {
+  if (!is_empty_template) close_delay = delay;
+}
+
+void WarningPanel::Update() {
+  if (close_delay <= -10) return;
+  if (close_delay < 0) HideMessage();
+  close_delay -= eng::Time::unscaledDeltaTime();
+}
+
+void WarningPanel::Trigger(std::string_view name) {
+  if (eng::Animator* a = animator.get()) a->SetTrigger(name);
+}
+
+void WarningPanel::StartBlinking() {
+  eng::Image* picture = image.get();
+  if (!picture) return;
+  if (blinking_) StopRoutine(blinking_);
+  float from = picture->color.a;
+  float to = from == 1 ? kBlinkLowAlpha : 1;
+  eng::Handle<eng::Image> target = picture;
+  auto mover = DoSmoothInstruction::Create(from, to, kBlinkSeconds, [target](float alpha) {
+    if (eng::Image* i = target.get()) i->color.a = alpha;
+  });
+  mover->SetUnscaleTime(true).SetLoop(-1, true);
+  blinking_ = StartRoutine(mover);
+}
+
+void WarningPanel::FadeOut() {
+  eng::Handle<eng::CanvasGroup> group = GetComponent<eng::CanvasGroup>();
+  auto mover = DoSmoothInstruction::Create(1.f, 0.f, kFadeOutSeconds, [group](float alpha) {
+    if (eng::CanvasGroup* g = group.get()) g->alpha = alpha;
+  });
+  mover->SetUnscaleTime(true);
+  StartRoutine(mover);
+}
+
+void WarningPanel::PressAccept() {
+  if (eng::Button* button = accept_button.get()) button->Press();
+}
+
+std::function<void()> WarningPanel::Guarded(std::function<void()> handler) {
+  return [handler = std::move(handler)] {
+    try {
+      handler();
+    } catch (...) {
+      CatchedException::Log("Warning Panel click");
+    }
+  };
+}
+
+}  // namespace Tesk

@@ -1,0 +1,112 @@
+#include "framework/ui/quit_menu.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/application.h"
+#include "engine/core/input.h"
+#include "engine/core/paths.h"
+#include "framework/localization/languages.h"
+#include "service_panels_fixture.h"
+
+namespace {
+
+using Tesk::QuitMenu;
+using Tesk::WarningPanel;
+
+struct QuitMenuTest : test::ServicePanelsTest {
+  void Started() override {
+    ServicePanelsTest::Started();
+    RegisterWarningPanel();
+    menu = eng::GameObject::Create("Menu")->AddComponent<QuitMenu>();
+  }
+  void PressEscape() {
+    eng::Input::PushKey(eng::Input::Escape(), true);
+    Frames(1);
+    eng::Input::PushKey(eng::Input::Escape(), false);
+    Frames(1);
+  }
+  WarningPanel* question() const {
+    WarningPanel* p = menu->panel.get();
+    return p && !p->disposed() ? p : nullptr;
+  }
+  QuitMenu* menu = nullptr;
+};
+
+TEST_F(QuitMenuTest, EscapeOpensAndClosesTheQuestion) {
+  Frames(1);
+  PressEscape();
+  ASSERT_TRUE(question());
+  EXPECT_EQ(question()->warning_text->text, "Do you want to quit ?");
+  EXPECT_EQ(question()->accept_caption->text, "Yes");
+  EXPECT_EQ(question()->cancel_caption->text, "No");
+  PressEscape();
+  EXPECT_FALSE(question());
+  EXPECT_FALSE(WarningPanel::IsShown());
+  PressEscape();
+  EXPECT_TRUE(question());
+
+  // A disabled menu does not listen.
+  menu->HideDialogue();
+  menu->set_enabled(false);
+  PressEscape();
+  EXPECT_FALSE(question());
+}
+
+TEST_F(QuitMenuTest, YesQuitsWhileNoAndTheBackdropClose) {
+  menu->ShowQuitDialogue();
+  Frames(1);
+  TapOn(question()->cancel_button.get());
+  EXPECT_FALSE(question());
+  menu->ShowQuitDialogue();
+  Frames(1);
+  TapBackdrop();
+  EXPECT_FALSE(question());
+  EXPECT_FALSE(eng::Application::quitRequested());
+  menu->ShowQuitDialogue();
+  Frames(1);
+  TapOn(question()->accept_button.get());
+  EXPECT_TRUE(eng::Application::quitRequested());
+  EXPECT_TRUE(question());  // quitting leaves the question up
+}
+
+// The scene loader puts a quit menu on the no-connection panel, which lies above the curtain:
+// the question must open above both, and take the touches.
+TEST_F(QuitMenuTest, OverAPanelAboveTheFadeTheQuestionOpensOnTop) {
+  auto* curtain = eng::GameObject::Create("Curtain", serviceCanvas());
+  curtain->AddComponent<eng::RectTransform>()->Stretch();
+  curtain->AddComponent<eng::Image>();
+  WarningPanel* offline = WarningPanel::ShowNoConnection(true, true);
+  int retries = 0;
+  offline->OnAccept([&] { ++retries; });
+  menu->set_enabled(false);
+  offline->gameObject()->AddComponent<QuitMenu>();
+  Frames(1);
+  PressEscape();
+  WarningPanel* asked = WarningPanel::current();
+  ASSERT_TRUE(asked && asked != offline);
+  EXPECT_TRUE(asked->layerAboveFade());
+  eng::Transform* root = serviceCanvas();
+  EXPECT_EQ(root->GetChild(root->childCount() - 1), &asked->transform());
+  // Under the finger is its yes, not the retry beneath.
+  TapOn(offline->accept_button.get());
+  EXPECT_EQ(retries, 0);
+  EXPECT_TRUE(eng::Application::quitRequested());
+  TapBackdrop();
+  EXPECT_TRUE(asked->disposed());
+  TapOn(offline->accept_button.get());
+  EXPECT_EQ(retries, 1);
+}
+
+TEST_F(QuitMenuTest, TheQuestionReadsInTheCurrentLanguage) {
+  WriteAsset("text/FrameworkTexts.csv",
+             "Keys,English,Russian\n"
+             "quit_dialogue,Do you want to quit ?,Вы хотите выйти?\n"
+             "button_yes,Yes,Да\n");
+  Languages::SetDeviceLanguageOverride("Russian");
+  menu->ShowQuitDialogue();
+  EXPECT_EQ(question()->warning_text->text, "Вы хотите выйти?");
+  EXPECT_EQ(question()->accept_caption->text, "Да");
+  EXPECT_EQ(question()->cancel_caption->text, "No");  // no row: the text in code
+}
+
+}  // namespace
