@@ -266,8 +266,11 @@ unsigned CoresAllowed() {
 int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "";
   if (mode == "--start-only") {
+    // The GPU path as the program takes it by default (auto), the renderer made for the
+    // first drawn frame; a run that fell back to the software renderer does not count.
     const bool gpu = argc > 2 && std::string_view(argv[2]) == "gpu";
-    const bool ok = StartGame(gpu ? eng::RendererChoice::Gpu : eng::RendererChoice::Software);
+    bool ok = StartGame(gpu ? eng::RendererChoice::Auto : eng::RendererChoice::Software);
+    if (gpu) ok = ok && eng::Window::Get()->accelerated();
     if (ok) (void)!write(STDOUT_FILENO, "1", 1);
     eng::Engine::Shutdown();
     return ok ? 0 : 1;
