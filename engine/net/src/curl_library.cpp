@@ -2,8 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <mutex>
-
 namespace eng {
 namespace {
 
@@ -62,14 +60,13 @@ Loaded Load() {
 
 }  // namespace
 
-// Process-wide, outside the engine's state: libcurl is started once per process, and the
-// transfer thread may still call it while the engine's state is cleared.
+// Process-wide, outside the engine's state, and never destroyed: libcurl is started once per
+// process, and a transfer thread may still call it while the process state or the program's
+// statics go.
 const CurlLibrary* Curl(std::string* why) {
-  static std::once_flag once;
-  static Loaded loaded;
-  std::call_once(once, [] { loaded = Load(); });
-  if (why) *why = loaded.why;
-  return loaded.ok ? &loaded.calls : nullptr;
+  static const Loaded* loaded = new Loaded(Load());
+  if (why) *why = loaded->why;
+  return loaded->ok ? &loaded->calls : nullptr;
 }
 
 }  // namespace eng
