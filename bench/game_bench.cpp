@@ -1,13 +1,15 @@
 // The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, with its
-// floors measured in the same run: start to the first drawn menu frame; the cost of a frame
-// of bot play with and without drawing (mean and 99th percentile); heap allocations per
-// frame of play; peak resident memory; headless speed against real time. The floors: Box2D's
-// own step of the game's world (timed inside the engine's step, so the bodies, their
-// velocities, contacts and sleep are the game's own), and one frame's draw list (recorded as
-// it was sent) sent again through raw SDL calls. Prints one table; run by tools/bench.sh.
+// floors measured in the same run: start to the first drawn menu frame on each renderer; the
+// cost of a frame of bot play with and without drawing (mean and 99th percentile); heap
+// allocations per frame of play; peak resident memory; headless speed against real time. The
+// floors: Box2D's own step of the game's world (timed inside the engine's step, so the bodies,
+// their velocities, contacts and sleep are the game's own), and one frame's draw list
+// (recorded as it was sent) sent again through raw SDL calls. Prints one table; run by
+// tools/bench.sh. `--start` prints the start-up figures alone.
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <dlfcn.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +27,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "physics_world.h"
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
-#include "resident_memory.h"
 #include "game/shell/game_manager.h"
+#include "physics_world.h"
+#include "resident_memory.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -129,7 +131,9 @@ Figures Summary(std::vector<double>& ms) {
   return f;
 }
 
-bool InMenu() { return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu; }
+bool InMenu() {
+  return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
+}
 
 double RawDrawMsPerFrame(SDL_Renderer* renderer) {
   const auto t0 = Clock::now();
@@ -159,10 +163,11 @@ std::filesystem::path DataDir(pid_t pid) {
 }
 
 // As the program starts: the same steps as its main(), up to the first drawn menu frame.
-bool StartGame() {
+bool StartGame(eng::RendererChoice renderer) {
   eng::log::SetConsole(false);
   eng::EngineOptions o;
   o.headless = true;
+  o.renderer = renderer;
   o.draw_every_frame = true;  // the bench takes the window out of the frames it runs undrawn
   o.fixed_dt = 0.02;
   o.seed = 11;
@@ -183,9 +188,10 @@ bool StartGame() {
   return InMenu();
 }
 
-// Start-up in a fresh process of this benchmark, in wall-clock milliseconds from its spawn to
-// the byte it writes after its first drawn menu frame; negative when it fails.
-double StartInFreshProcess() {
+// Start-up in a fresh process of this benchmark drawing with `renderer` ("software" or
+// "gpu"), in wall-clock milliseconds from its spawn to the byte it writes after its first
+// drawn menu frame; negative when it fails.
+double StartInFreshProcess(const char* renderer) {
   int out[2];
   if (pipe(out) != 0) return -1;
   posix_spawn_file_actions_t actions;
@@ -193,7 +199,8 @@ double StartInFreshProcess() {
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   char self[] = "/proc/self/exe", flag[] = "--start-only";
-  char* argv[] = {self, flag, nullptr};
+  std::string choice = renderer;
+  char* argv[] = {self, flag, choice.data(), nullptr};
   const auto t0 = Clock::now();
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
@@ -210,23 +217,73 @@ double StartInFreshProcess() {
   return ms;
 }
 
+// Start-up on each renderer, each time in a fresh process: the median and the spread of
+// kStartRuns. Empty when no process got as far as its first frame.
+struct StartFigures {
+  std::vector<double> runs;
+  double median() const { return runs[runs.size() / 2]; }
+};
+StartFigures TimeStarts(const char* renderer) {
+  StartFigures f;
+  for (int i = 0; i < kStartRuns; ++i)
+    if (double ms = StartInFreshProcess(renderer); ms >= 0) f.runs.push_back(ms);
+  std::sort(f.runs.begin(), f.runs.end());
+  return f;
+}
+
+void StartRows(const StartFigures& software, const StartFigures& gpu) {
+  Row("start to first drawn menu frame, software", software.median(), "ms", "target under",
+      kStartAnchorMs, software.median() < kStartAnchorMs);
+  if (!gpu.runs.empty())
+    Row("start to first drawn menu frame, gpu", gpu.median(), "ms", "-", 0, true);
+}
+
+void StartNotes(const StartFigures& software, const StartFigures& gpu, unsigned cores) {
+  std::printf(
+      "(start to the first drawn menu frame in %d fresh processes on %u cores, from "
+      "spawn: software %.1f to %.1f ms",
+      int(software.runs.size()), cores, software.runs.front(), software.runs.back());
+  if (!gpu.runs.empty())
+    std::printf(", gpu %.1f to %.1f ms", gpu.runs.front(), gpu.runs.back());
+  else
+    std::printf(", gpu: no accelerated renderer");
+  std::printf(")\n");
+}
+
+void Header() {
+  std::printf("| %-44s | %-16s | %-33s | %-4s |\n", "figure", "value", "floor or anchor", "");
+  std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
+              std::string(35, '-').c_str(), std::string(6, '-').c_str());
+}
+
+unsigned CoresAllowed() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--start-only") {
-    const bool ok = StartGame();
+  const std::string_view mode = argc > 1 ? argv[1] : "";
+  if (mode == "--start-only") {
+    // The GPU path as the program takes it by default (auto), the renderer made for the
+    // first drawn frame; a run that fell back to the software renderer does not count.
+    const bool gpu = argc > 2 && std::string_view(argv[2]) == "gpu";
+    bool ok = StartGame(gpu ? eng::RendererChoice::Auto : eng::RendererChoice::Software);
+    if (gpu) ok = ok && eng::Window::Get()->accelerated();
     if (ok) (void)!write(STDOUT_FILENO, "1", 1);
     eng::Engine::Shutdown();
     return ok ? 0 : 1;
   }
-  // Start-up, each time in a fresh process: the median and the spread of kStartRuns.
-  std::vector<double> starts;
-  for (int i = 0; i < kStartRuns; ++i)
-    if (double ms = StartInFreshProcess(); ms >= 0) starts.push_back(ms);
-  if (starts.empty()) return 1;
-  std::sort(starts.begin(), starts.end());
-  const double start_ms = starts[starts.size() / 2];
-  if (!StartGame()) return 1;
+  const StartFigures software = TimeStarts("software"), gpu = TimeStarts("gpu");
+  if (software.runs.empty()) return 1;
+  if (mode == "--start") {  // the start-up figures alone
+    Header();
+    StartRows(software, gpu);
+    StartNotes(software, gpu, CoresAllowed());
+    return 0;
+  }
+  if (!StartGame(eng::RendererChoice::Auto)) return 1;
   eng::Window* window = eng::Window::Get();
   // The physics world alone between its two timers; drawing between the first and the last.
   auto& physics = eng::physics_internal::PhysicsWorld::Get();
@@ -298,11 +355,8 @@ int main(int argc, char** argv) {
       std::count_if(allocations.begin(), allocations.end(), [](long n) { return n > 0; });
   std::sort(allocations.begin(), allocations.end());
   const long median_allocations = allocations[allocations.size() / 2];
-  std::printf("| %-44s | %-16s | %-33s | %-4s |\n", "figure", "value", "floor or anchor", "");
-  std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
-              std::string(35, '-').c_str(), std::string(6, '-').c_str());
-  Row("start to first drawn menu frame (median)", start_ms, "ms", "target under", kStartAnchorMs,
-      start_ms < kStartAnchorMs);
+  Header();
+  StartRows(software, gpu);
   Row("frame of bot play, logic only, mean", l.mean, "ms", "-", 0, true);
   Row("frame of bot play, logic only, p99", l.p99, "ms", "-", 0, true);
   Row("frame of bot play, with drawing, mean", d.mean, "ms", "-", 0, true);
@@ -317,10 +371,10 @@ int main(int argc, char** argv) {
   Row("peak resident memory", double(peak_kb) / 1024, "MiB", "-", 0, true);
   Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
       speed >= kSpeedAnchor);
+  StartNotes(software, gpu, CoresAllowed());
   std::printf(
-      "(start to the first drawn menu frame in %d fresh processes, from spawn: %.1f to %.1f ms)\n"
       "(raw floors: Box2D's own step of the game's world %.2f us; SDL %.3f ms a frame for "
       "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
-      int(starts.size()), starts.front(), starts.back(), raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
+      raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
   return 0;
 }

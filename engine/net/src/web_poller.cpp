@@ -3,6 +3,7 @@
 #include <optional>
 #include <system_error>
 
+#include "curl_library.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/net/web_request.h"
@@ -33,10 +34,6 @@ std::optional<T> TakeOut(std::vector<T>& items, Match match) {
 WebPoller& WebPoller::Get() { return ProcessState::Get<WebPoller>(); }
 
 WebPoller::WebPoller() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (!(curl_version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
-    log::Warning("web requests: this libcurl resolves names synchronously, which stalls frames");
-  multi_ = curl_multi_init();
   flying_.reserve(16);
   delivering_.reserve(16);
   starting_.reserve(16);
@@ -52,16 +49,25 @@ WebPoller::~WebPoller() {
       std::lock_guard lock(mutex_);
       quitting_ = true;
     }
-    curl_multi_wakeup(multi_);
+    Curl()->multi_wakeup(multi_);
     thread_.join();
   }
   flying_.clear();
   starting_.clear();
-  curl_multi_cleanup(multi_);
+  if (multi_) Curl()->multi_cleanup(multi_);
+}
+
+// With the first request, once libcurl is loaded.
+bool WebPoller::StartMulti() {
+  if (multi_) return true;
+  if (!(Curl()->version_info(CURLVERSION_NOW)->features & CURL_VERSION_ASYNCHDNS))
+    log::Warning("web requests: this libcurl resolves names synchronously, which stalls frames");
+  multi_ = Curl()->multi_init();
+  return multi_ != nullptr;
 }
 
 bool WebPoller::Add(std::shared_ptr<WebRequest> request, std::unique_ptr<WebTransfer> transfer) {
-  if (!multi_) return false;
+  if (!StartMulti()) return false;
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { Run(); });
@@ -78,7 +84,7 @@ bool WebPoller::Add(std::shared_ptr<WebRequest> request, std::unique_ptr<WebTran
     std::lock_guard lock(mutex_);
     starting_.push_back(std::move(transfer));
   }
-  curl_multi_wakeup(multi_);
+  Curl()->multi_wakeup(multi_);
   return true;
 }
 
@@ -90,7 +96,7 @@ void WebPoller::Remove(const WebRequest* request) {
     std::lock_guard lock(mutex_);
     stopping_.push_back(flight->id);
   }
-  curl_multi_wakeup(multi_);
+  Curl()->multi_wakeup(multi_);
   // `flight` lets go of the request here, after the table is consistent
 }
 
@@ -123,12 +129,12 @@ void WebPoller::Run() {
   dropping_.reserve(16);
   while (TakeOrders()) {
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    Curl()->multi_perform(multi_, &running);
     HandOverEnded();
-    curl_multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
+    Curl()->multi_poll(multi_, nullptr, 0, kIdleWaitMilliseconds, nullptr);
   }
   for (std::unique_ptr<WebTransfer>& transfer : active_)
-    curl_multi_remove_handle(multi_, transfer->easy);
+    Curl()->multi_remove_handle(multi_, transfer->easy);
   active_.clear();
 }
 
@@ -140,7 +146,7 @@ bool WebPoller::TakeOrders() {
     dropping_.swap(stopping_);
   }
   for (std::unique_ptr<WebTransfer>& transfer : taking_) {
-    if (curl_multi_add_handle(multi_, transfer->easy) == CURLM_OK) {
+    if (Curl()->multi_add_handle(multi_, transfer->easy) == CURLM_OK) {
       active_.push_back(std::move(transfer));
       continue;
     }
@@ -154,7 +160,7 @@ bool WebPoller::TakeOrders() {
   taking_.clear();
   for (uint64_t id : dropping_) {
     auto dropped = TakeOut(active_, [&](const auto& t) { return t->id == id; });
-    if (dropped) curl_multi_remove_handle(multi_, (*dropped)->easy);
+    if (dropped) Curl()->multi_remove_handle(multi_, (*dropped)->easy);
   }
   dropping_.clear();  // a transfer that ended meanwhile was handed over already
   return true;
@@ -162,13 +168,13 @@ bool WebPoller::TakeOrders() {
 
 void WebPoller::HandOverEnded() {
   int queued = 0;
-  while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+  while (CURLMsg* message = Curl()->multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
     CURL* easy = message->easy_handle;
     CURLcode code = message->data.result;
     auto ended = TakeOut(active_, [&](const auto& t) { return t->easy == easy; });
     if (!ended) continue;
-    curl_multi_remove_handle(multi_, easy);
+    Curl()->multi_remove_handle(multi_, easy);
     WebResult result = (*ended)->Finish(code);
     std::lock_guard lock(mutex_);
     ended_.push_back(std::move(result));

@@ -49,6 +49,7 @@ class WebPoller final : public EngineSystem {
   void Shutdown() override;
 
  private:
+  bool StartMulti();
   struct Flight {
     uint64_t id;
     std::shared_ptr<WebRequest> request;  // keeps a request whose caller let go alive

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "curl_library.h"
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "web_poller.h"
@@ -36,7 +37,7 @@ long Milliseconds(float seconds) {
 
 // The extra certificates go into an OpenSSL store; another TLS library has none to offer.
 bool TlsIsOpenSsl() {
-  const char* tls = curl_version_info(CURLVERSION_NOW)->ssl_version;
+  const char* tls = Curl()->version_info(CURLVERSION_NOW)->ssl_version;
   return tls && std::string_view(tls).starts_with("OpenSSL");
 }
 
@@ -89,6 +90,10 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     Fail("offline: network requests are switched off");
     return self;
   }
+  if (std::string why; !Curl(&why)) {
+    Fail("web request: cannot load libcurl: " + why);
+    return self;
+  }
   WebPoller& poller = WebPoller::Get();
   if (!poller.extraCaFile().empty() && !TlsIsOpenSsl()) {
     Fail("web request: an extra CA file needs libcurl built with OpenSSL");
@@ -102,26 +107,26 @@ std::shared_ptr<WebRequest> WebRequest::Send() {
     return self;
   }
   for (auto& [name, value] : headers_)
-    transfer->headers = curl_slist_append(transfer->headers, (name + ": " + value).c_str());
+    transfer->headers = Curl()->slist_append(transfer->headers, (name + ": " + value).c_str());
 
   bool secure = url_.size() >= 6 && SameName(std::string_view(url_).substr(0, 6), "https:");
-  curl_easy_setopt(easy, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl()->easy_setopt(easy, CURLOPT_URL, url_.c_str());
+  Curl()->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   // A redirect never leaves TLS once the request started on it.
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect_seconds_));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(total_seconds_));
+  Curl()->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  Curl()->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_MAXREDIRS, long(kMaxRedirects));
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl()->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(connect_seconds_));
+  Curl()->easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(total_seconds_));
   if (max_body_bytes_ > 0)  // 0 would mean no limit to libcurl; the body callback enforces it
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body_bytes_));
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl()->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(max_body_bytes_));
+  Curl()->easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+  Curl()->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A cancel must not wait for a name lookup still running on its thread.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  Curl()->easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
   transfer->Attach();
 
   if (!poller.Add(self, std::move(transfer))) {
@@ -142,7 +147,7 @@ void WebRequest::Complete(WebResult&& result) {
     return Fail("the body is over the limit of " + std::to_string(max_body_bytes_) + " bytes");
   if (result.code != CURLE_OK)
     return Fail(!result.error.empty() ? std::move(result.error)
-                                      : std::string(curl_easy_strerror(result.code)));
+                                      : std::string(Curl()->easy_strerror(result.code)));
   text_ = std::move(result.body);
   if (response_code_ >= 400) {
     std::string& status = result.status_line;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <utility>
 
+#include "curl_library.h"
+
 namespace eng {
 
 namespace {
@@ -49,24 +51,24 @@ WebTransfer::WebTransfer(uint64_t id, size_t max_body_bytes, std::string extra_c
     : id(id),
       max_body_bytes(max_body_bytes),
       extra_ca_file(std::move(extra_ca_file)),
-      easy(curl_easy_init()) {}
+      easy(Curl()->easy_init()) {}
 
 WebTransfer::~WebTransfer() {
-  curl_easy_cleanup(easy);
-  curl_slist_free_all(headers);
+  Curl()->easy_cleanup(easy);
+  Curl()->slist_free_all(headers);
 }
 
 void WebTransfer::Attach() {
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
+  Curl()->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+  Curl()->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  Curl()->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+  Curl()->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+  Curl()->easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
   if (!extra_ca_file.empty()) {
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
-    curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
+    Curl()->easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+    Curl()->easy_setopt(easy, CURLOPT_SSL_CTX_DATA, this);
     // The store gains certificates of its own, so it must not be one shared with others.
-    curl_easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
+    Curl()->easy_setopt(easy, CURLOPT_CA_CACHE_TIMEOUT, 0L);
   }
 }
 
@@ -74,7 +76,7 @@ WebResult WebTransfer::Finish(CURLcode code) {
   WebResult result;
   result.id = id;
   result.code = code;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.response_code);
+  Curl()->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &result.response_code);
   result.over_cap = over_cap;
   result.body = std::move(body);
   result.status_line = std::move(status_line);

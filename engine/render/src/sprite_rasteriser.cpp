@@ -1,5 +1,7 @@
 #include "sprite_rasteriser.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +28,15 @@ namespace {
 // A few workers: the art is a handful of large images, and the main thread still runs.
 constexpr unsigned kMaxWorkers = 4;
 
+// The cores this process may run on: fewer than the machine has when it is pinned to some,
+// and more workers than that only take turns with the main thread.
+unsigned CoresAllowed() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+    return unsigned(CPU_COUNT(&set));
+  return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
 struct State;
 void Work(State& s);
 
@@ -48,7 +59,7 @@ struct State {
 
   void StartWorkers() {
     if (!workers.empty()) return;
-    unsigned cores = std::thread::hardware_concurrency();
+    unsigned cores = CoresAllowed();
     unsigned count = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
     for (unsigned i = 0; i < count; ++i) workers.emplace_back(Work, std::ref(*this));
     Engine::RemoveSystem(&stop);
@@ -76,13 +87,10 @@ void StopAtShutdown::Shutdown() { S().StopWorkers(); }
 
 void Draw(SvgRasterJob& job) { job.pixels = RasteriseSvg(*job.svg, job.w, job.h); }
 
-// A worker reaches its state only through `s`: it never asks for process state, which the
-// main thread may be clearing.
-void Work(State& s) {
-  std::unique_lock lock(s.mutex);
-  while (true) {
-    s.changed.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
-    if (s.stopping) return;
+// Draws the first job still queued, with `lock` held on entry and on return; false when none
+// is. The job is left done, for whoever takes it.
+bool DrawNextQueued(State& s, std::unique_lock<std::mutex>& lock) {
+  while (!s.queue.empty()) {
     std::shared_ptr<SvgRasterJob> job = std::move(s.queue.front());
     s.queue.pop_front();
     if (job->stage != SvgRasterJob::Stage::Queued) continue;  // taken by its first draw
@@ -92,6 +100,19 @@ void Work(State& s) {
     lock.lock();
     job->stage = SvgRasterJob::Stage::Done;
     s.changed.notify_all();
+    return true;
+  }
+  return false;
+}
+
+// A worker reaches its state only through `s`: it never asks for process state, which the
+// main thread may be clearing.
+void Work(State& s) {
+  std::unique_lock lock(s.mutex);
+  while (true) {
+    s.changed.wait(lock, [&] { return s.stopping || !s.queue.empty(); });
+    if (s.stopping) return;
+    DrawNextQueued(s, lock);
   }
 }
 
@@ -119,10 +140,19 @@ SurfacePtr Take(SvgRasterJob& job) {
     Draw(job);
     lock.lock();
   } else {
-    s.changed.wait(lock, [&] { return job.stage != SvgRasterJob::Stage::Drawing; });
+    // A worker is drawing it: the jobs queued behind it are the art drawn next, so the wait
+    // goes into those.
+    while (job.stage == SvgRasterJob::Stage::Drawing)
+      if (!DrawNextQueued(s, lock)) s.changed.wait(lock);
   }
   job.stage = SvgRasterJob::Stage::Taken;
   return std::move(job.pixels);
+}
+
+int workerCount() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return int(s.workers.size());
 }
 
 bool TakeIfDone(SvgRasterJob& job, SurfacePtr* pixels) {

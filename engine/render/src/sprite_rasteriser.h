@@ -1,7 +1,9 @@
 // Rasterises SVG sprite art off the main thread, so that loading a scene's sprites costs
 // little and their first draw seldom waits. A job is queued when its sprite loads and is
-// done by whichever comes first: a background worker, or the sprite's first draw. Rasters at
-// the sizes sprites are drawn at are made by the workers alone.
+// done by whichever comes first: a background worker, or the sprite's first draw; a draw that
+// waits for a worker draws the jobs queued next meanwhile. One worker fewer than the cores
+// the process may run on (at most four). Rasters at the sizes sprites are drawn at are made
+// by the workers alone.
 #pragma once
 
 #include <memory>
@@ -22,6 +24,8 @@ std::shared_ptr<SvgRasterJob> Queue(std::shared_ptr<const std::string> svg, int 
 SurfacePtr Take(SvgRasterJob& job);
 // Whether a worker has finished the job, without waiting; its pixels go to `pixels` then.
 bool TakeIfDone(SvgRasterJob& job, SurfacePtr* pixels);
+// The workers started so far.
+int workerCount();
 
 }  // namespace SpriteRasteriser
 }  // namespace eng

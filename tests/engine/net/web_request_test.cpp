@@ -1,5 +1,6 @@
 #include "engine/net/web_request.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -295,6 +296,27 @@ TEST_F(WebRequestTest, EngineShutdownFailsRequestsInFlight) {
   EXPECT_TRUE(request->isDone());
   EXPECT_EQ(request->error(), "cancelled: the engine shut down");
   EXPECT_EQ(eng::WebRequests::inFlight(), 0u);
+}
+
+bool CurlLoaded() {
+  void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+  if (library) dlclose(library);
+  return library != nullptr;
+}
+
+// Most runs send nothing, and libcurl's own libraries are a good part of a start.
+TEST_F(WebRequestTest, LibcurlIsLoadedByTheFirstRequestSentAndNotBefore) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, which has not loaded it
+  EXPECT_EXIT(
+      {
+        Frames(3);
+        const bool before = CurlLoaded();
+        auto request = WebRequest::Get(server_.Url("/ok"))->Send();
+        const bool sent = CurlLoaded();
+        const bool ok = Await(request) && request->text() == "fine";
+        std::exit(!before && sent && ok ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 class OfflineWebRequestTest : public WebRequestTest {
