@@ -8,34 +8,23 @@
 #include "engine/audio/audio_clips.h"
 #include "framework/localization/init_localization.h"
 #include "localization_fixture.h"
+#include "support/silent_wav.h"
 
 namespace {
 
 using Languages::Language;
 using Tesk::LocalizationManager;
 
-// A short silent 16-bit mono WAV file.
-std::string SilentWav() {
-  auto u32 = [](uint32_t v) {
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  const uint32_t samples = 64, rate = 8000;
-  return "RIFF" + u32(36 + samples * 2) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(samples * 2) +
-         std::string(samples * 2, '\0');
-}
-
 class VoiceTest : public test::LocalizationTest {
  protected:
   void SetUp() override {
     LocalizationTest::SetUp();
     setenv("LANG", "en_US", 1);
-    WriteAsset("sounds/MultiLanguage/English/Welcome.wav", SilentWav());
-    WriteAsset("sounds/MultiLanguage/English/OnlyEnglish.wav", SilentWav());
-    WriteAsset("sounds/MultiLanguage/Russian/Welcome.wav", SilentWav());
-    WriteAsset("sounds/MultiLanguage/Russian/OnlyRussian.wav", SilentWav());
-    WriteAsset("sounds/NonLanguage/Kick.wav", SilentWav());
+    WriteAsset("sounds/MultiLanguage/English/Welcome.wav", test::SilentWav());
+    WriteAsset("sounds/MultiLanguage/English/OnlyEnglish.wav", test::SilentWav());
+    WriteAsset("sounds/MultiLanguage/Russian/Welcome.wav", test::SilentWav());
+    WriteAsset("sounds/MultiLanguage/Russian/OnlyRussian.wav", test::SilentWav());
+    WriteAsset("sounds/NonLanguage/Kick.wav", test::SilentWav());
   }
 };
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clips.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
+#include "support/silent_wav.h"
 #include "engine/ui/text.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/init_localization.h"
@@ -128,26 +129,14 @@ TEST_F(GameTableTest, TheGameTextElementShowsTableKeysOnceTheTableIsReady) {
   EXPECT_EQ(element->text, "Hit!");
 }
 
-// A short silent 16-bit mono WAV file.
-std::string SilentWav() {
-  auto u32 = [](uint32_t v) {
-    return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
-  };
-  auto u16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
-  const uint32_t samples = 64, rate = 8000;
-  return "RIFF" + u32(36 + samples * 2) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(rate) +
-         u32(rate * 2) + u16(2) + u16(16) + "data" + u32(samples * 2) +
-         std::string(samples * 2, '\0');
-}
-
 TEST_F(GameTableTest, TheVoiceLoaderFindsClipsByLanguageWithEnglishBehind) {
   const char* shipped = std::getenv("FIELDSHOT_ASSETS");
   EXPECT_TRUE(std::filesystem::is_directory(std::string(shipped ? shipped : "assets") + "/" +
                                             std::string(LanguageAudio::nonlanguage_path)));
-  WriteAsset("sounds/MultiLanguage/Russian/Hello.wav", SilentWav());
-  WriteAsset("sounds/MultiLanguage/English/Hello.wav", SilentWav());
-  WriteAsset("sounds/MultiLanguage/English/Bye.wav", SilentWav());
-  WriteAsset("sounds/NonLanguage/Kick.wav", SilentWav());
+  WriteAsset("sounds/MultiLanguage/Russian/Hello.wav", test::SilentWav());
+  WriteAsset("sounds/MultiLanguage/English/Hello.wav", test::SilentWav());
+  WriteAsset("sounds/MultiLanguage/English/Bye.wav", test::SilentWav());
+  WriteAsset("sounds/NonLanguage/Kick.wav", test::SilentWav());
   setenv("LANG", "ru_RU", 1);
   Tesk::InitLocalization::Init();
   auto* voice = eng::GameObject::Create("Voice")->AddComponent<LanguageAudio>();
