@@ -56,7 +56,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   }
   // The start-up transition goes there: a scene the build lacks would never be reached.
   const std::string& first = Tesk::TeskSettings::settings().first_scene_name;
-  if (eng::SceneManager::GetBuildIndex(first) < 0) {
+  if (options.start_scene.empty() && eng::SceneManager::GetBuildIndex(first) < 0) {
     std::fprintf(stderr, "fieldshot: first_scene_name: no scene named '%s'\n", first.c_str());
     eng::Engine::Shutdown();
     return 2;

@@ -15,10 +15,11 @@ using nlohmann::json;
 
 using Settings = test::SettingsTest;
 
-// The creation values, with the languages this product offers.
+// The creation values, with the languages this product offers and its first scene.
 TeskSettingsData ShippedData() {
   using L = Languages::Language;
   TeskSettingsData data;
+  data.first_scene_name = "game";
   data.available_languages = {L::English, L::Russian, L::Ukrainian,  L::German, L::French,
                               L::Spanish, L::Italian, L::Portuguese, L::Polish};
   return data;

@@ -107,8 +107,7 @@ class SceneLoaderBase {
     return nullptr;
   }
   static void InitializeSceneOffers();
-  static OfferReply CheckAllOffers(const std::string& current_scene,
-                                   const std::string& target_scene);
+  static OfferReply CheckAllOffers(std::string current_scene, std::string target_scene);
   static bool TrySetPreviousSceneName(const std::string& scene);
   // The list, discovered on first use.
   static const std::vector<std::shared_ptr<ISceneOffer>>& offers();
