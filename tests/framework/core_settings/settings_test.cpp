@@ -101,7 +101,8 @@ TEST_F(Settings, AWrongOrMissingFieldTakesItsCreationValueAlone) {
     TeskSettingsData expected = ShippedData();
     if (std::string(c.field) == "available_languages")
       expected.available_languages = TeskSettingsData{}.available_languages;
-    if (std::string(c.field) != "first_scene_name") expected.first_scene_name = "Game";
+    expected.first_scene_name =
+        std::string(c.field) == "first_scene_name" ? TeskSettingsData{}.first_scene_name : "Game";
     EXPECT_EQ(TeskSettings::settings(), expected);
     EXPECT_EQ(TeskSettings::defaultedFields(), std::vector<std::string>{c.field});
     EXPECT_EQ(Logged(Level::Warning, "field '" + std::string(c.field) + "'"), 1);
