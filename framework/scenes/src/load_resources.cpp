@@ -136,6 +136,12 @@ void SceneLoaderBase::LoadResources::UpdateProgress(float loadable_progress) {
 void SceneLoaderBase::LoadResources::UpdateByteMessage() {
   std::string bytes = loadable_->GetProgressBytesString();
   if (!bytes.empty()) {
+    if (loading_message.empty()) {
+      // Asked for only when shown: the texts may still be loading, and most loads have no bytes.
+      bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
+      loading_message = LocalizationManager::GetString("update_downloading",
+                                                       russian ? kRussianMessage : kEnglishMessage);
+    }
     if (!service_mes) {
       service_mes = ServiceMessage::Show(loading_message, 0);
       if (service_mes) {

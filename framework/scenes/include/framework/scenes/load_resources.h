@@ -25,7 +25,7 @@ class SceneLoaderBase::LoadResources final : public eng::IEnumerator {
   eng::Yield Current() const override { return current_; }
 
   float load_percent = 0;  // 0 to 1
-  std::string loading_message;
+  std::string loading_message;  // taken from the texts when the byte message first shows
   ServiceMessage* service_mes = nullptr;
   bool continueLoad = true;
   float done_percent = 0;
