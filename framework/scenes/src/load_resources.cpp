@@ -66,7 +66,9 @@ bool SceneLoaderBase::LoadResources::MoveNext() {
   SceneLog::Line("Load resources for scene: " + loadable_->identifier());
   stack_.clear();
   ending_ = false;
-  started_ = last_report_ = eng::Time::unscaledTime();
+  started_ = last_report_ = last_change_ = eng::Time::unscaledTime();
+  last_progress_ = -1;
+  last_bytes_.clear();
   RoutinePtr routine;
   try {
     routine = loadable_->GetEnumerator();
@@ -83,7 +85,7 @@ bool SceneLoaderBase::LoadResources::MoveNext() {
 
 bool SceneLoaderBase::LoadResources::StepLoadable() {
   if (ending_) return false;  // the frame after its routines ended: on to the next
-  bool threw = false;
+  bool given_up = false;
   while (!stack_.empty()) {
     RoutinePtr top = stack_.back();
     bool more = false;
@@ -91,7 +93,7 @@ bool SceneLoaderBase::LoadResources::StepLoadable() {
       more = top->MoveNext();
     } catch (...) {
       SceneLog::Exception("Loadable");
-      threw = true;
+      given_up = true;
       stack_.pop_back();
       continue;
     }
@@ -108,9 +110,13 @@ bool SceneLoaderBase::LoadResources::StepLoadable() {
     current_ = std::move(next);
     UpdateByteMessage();
     ReportIfStuck();
-    return true;
+    if (!Stalled()) return true;
+    SceneLog::Error("The loadable " + loadable_->identifier() + " showed no progress for " +
+                    std::to_string(int(stall_limit_seconds)) + " s and is given up");
+    stack_.clear();
+    given_up = true;
   }
-  if (threw) {
+  if (given_up) {
     // Given up: disposed, and done for every later pass.
     try {
       loadable_->Dispose();
@@ -154,6 +160,18 @@ void SceneLoaderBase::LoadResources::UpdateByteMessage() {
     service_mes = nullptr;
     ServiceMessage::Hide(0);
   }
+}
+
+bool SceneLoaderBase::LoadResources::Stalled() {
+  float now = eng::Time::unscaledTime();
+  float progress = Sane(loadable_->progress());
+  std::string bytes = loadable_->GetProgressBytesString();
+  if (progress != last_progress_ || bytes != last_bytes_) {
+    last_progress_ = progress;
+    last_bytes_ = std::move(bytes);
+    last_change_ = now;
+  }
+  return now - last_change_ >= stall_limit_seconds;
 }
 
 void SceneLoaderBase::LoadResources::ReportIfStuck() {

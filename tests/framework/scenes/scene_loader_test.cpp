@@ -234,6 +234,35 @@ TEST_F(SceneLoaderTest, ALoadableThatWaitsLongIsNamedInTheLog) {
   ASSERT_TRUE(UntilIdle(100));
 }
 
+// Never ends, and never shows a change.
+class Hung final : public LoadableObject {
+ public:
+  Hung() : LoadableObject("hung") {}
+  float progress() const override { return 0.3f; }
+
+ protected:
+  RoutinePtr GetInstruction() override {
+    return []() -> eng::Routine {
+      for (;;) co_await eng::NextFrame{};
+    }()
+                       .ToEnumerator();
+  }
+};
+
+TEST_F(SceneLoaderTest, ALoadableThatShowsNoProgressForHalfAMinuteIsGivenUp) {
+  Duration(0);
+  Load("other");
+  auto hung = std::make_shared<Hung>();
+  hung->LoadForNextScene();
+  SceneLoaderBase::SwitchToScene("game");
+  Frames(1450);  // 29 s
+  EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel());
+  ASSERT_TRUE(UntilIdle(100));
+  EXPECT_EQ(Active(), "game");
+  EXPECT_TRUE(hung->isDone());
+  EXPECT_EQ(Errors("The loadable hung showed no progress for 30 s and is given up"), 1);
+}
+
 TEST_F(SceneLoaderTest, DoneLoadablesAreNotQueuedAndAnEmptyQueueGivesNoRoutine) {
   auto done = std::make_shared<Work>("done", 1);
   done->Dispose();
