@@ -1,9 +1,11 @@
 // The product's start: InitScene, the curtain, the texts, the game scene.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <string>
 
+#include "engine/net/loopback.h"
 #include "support/run_program.h"
 
 namespace {
@@ -76,6 +78,51 @@ TEST_F(Start, AFirstSceneTheBuildLacksIsRefused) {
       << r.output;
   EXPECT_EQ(Run("--frames 5 --scene game --set first_scene_name=MainMenu").status, 0)
       << "opened directly, the start needs no first scene";
+}
+
+TEST_F(Start, TextsFromALoopbackHttpsServerAreTrustedThroughTheExtraCertificateFile) {
+  test::TestCertificate certificate;
+  ASSERT_TRUE(certificate.WritePem(Path("ca.pem")));
+  test::LoopbackServer server(certificate.Server());
+  std::atomic<int> asked{0};
+  server.routes().Get(R"(/texts/.*)", [&](const httplib::Request&, httplib::Response& res) {
+    ++asked;
+    res.set_content(R"({"data":[{"key":"play","text":"Play"}]})", "application/json");
+  });
+  server.Start();
+  const std::string texts = "--set locale_text_format=1 --set 'localized_text_path={\"prefix\":\"" +
+                            server.Url("/texts/", "https") + "\",\"postfix\":\"\"}' ";
+  // Not --offline: the server is on this machine, and nothing else is asked of the network (the
+  // weather services point at a closed loopback port). On the real clock, so that the
+  // download's thread has the time it needs.
+  test::RawPort closed(false);
+  auto run = [&](const std::string& args) {
+    return test::RunProgram(FIELDSHOT_PROGRAM, "--headless --frames 150 --data-dir " +
+                                                   Path("data") + " --dump-state " +
+                                                   Path("state.json") + " " + texts + args);
+  };
+  Result trusted = run("--set extra_ca_file=" + Path("ca.pem"));
+  ASSERT_EQ(trusted.status, 0) << trusted.output;
+  EXPECT_GE(asked.load(), 1);
+  EXPECT_EQ(trusted.output.find("Text file for English not found"), std::string::npos)
+      << trusted.output;
+  EXPECT_EQ(State()["layout"], "Menu");
+
+  std::filesystem::remove_all(Path("data"));
+  Result untrusted = run("");
+  ASSERT_EQ(untrusted.status, 0) << untrusted.output;
+  EXPECT_NE(untrusted.output.find("Text file for English not found"), std::string::npos)
+      << untrusted.output;
+  EXPECT_EQ(State()["layout"], "Menu") << "a failed download still reaches the menu";
+}
+
+TEST_F(Start, ASplashMoviePathIsNotedOnceAndTheStartGoesOn) {
+  Result r = Run("--frames 80 --set splash_video_path=intro.mp4");
+  ASSERT_EQ(r.status, 0) << r.output;
+  size_t first = r.output.find("this build has no movie player");
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("this build has no movie player", first + 1), std::string::npos);
+  EXPECT_EQ(State()["layout"], "Menu");
 }
 
 }  // namespace
