@@ -289,6 +289,39 @@ TEST_F(SceneLoaderTest, ALoadableTiedToEveryScenesIsQueuedBeforeEachLaterChange)
   EXPECT_EQ(SceneLoaderBase::FindOffer<Work>(), nullptr) << "done: dropped as invalid";
 }
 
+TEST_F(SceneLoaderTest, TheProgressMovesOnUnscaledTimeWhileTheGameIsPaused) {
+  Duration(0);
+  Load("other");
+  std::make_shared<Work>("a", 30)->LoadForNextScene();
+  eng::Time::SetTimeScale(0);
+  SceneLoaderBase::SwitchToScene("game");
+  ASSERT_TRUE(UntilIdle());
+  ASSERT_GE(progress.size(), 3u);
+  EXPECT_GT(progress[progress.size() / 2], 0.01f);
+  EXPECT_EQ(Active(), "game");
+}
+
+TEST_F(SceneLoaderTest, AnEmptyAsyncOperationStaysGivenUpWhenReset) {
+  Tesk::SceneManagement::LoadableAsyncOperation empty(nullptr);
+  bool called = false;
+  empty.OnComplete([&](eng::AsyncOperation* op) { called = op == nullptr; });
+  EXPECT_TRUE(called);
+  empty.Reset();
+  EXPECT_TRUE(empty.isDone());
+  EXPECT_FALSE(empty.MoveNext());
+}
+
+TEST_F(SceneLoaderTest, AButtonsSceneNameWinsOverItsEnumeration) {
+  Duration(0);
+  Load("game");
+  auto* button = eng::GameObject::Create("Go")->AddComponent<Tesk::GoToSceneButton>();
+  button->target = Tesk::Scenes::game;
+  button->safeTarget = "other";
+  button->Click();
+  ASSERT_TRUE(UntilIdle());
+  EXPECT_EQ(Active(), "other");
+}
+
 TEST_F(SceneLoaderTest, TheGameSceneEventReportsTheEmptySceneAsNone) {
   std::vector<std::pair<Tesk::Scenes, Tesk::Scenes>> changes;
   Tesk::SceneLoader::SceneLoadedHandler handler = [&](Tesk::Scenes from, Tesk::Scenes to) {
