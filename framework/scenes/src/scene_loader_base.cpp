@@ -38,15 +38,14 @@ struct State {
   std::string suspended_scene;
   std::string previous_scene = "None";
   TransitionPtr transition;
+  bool linked = false;
 };
 State& S() { return eng::ProcessState::Get<State>(); }
 
-std::string TypeName(const void* object, const std::type_info& type) {
-  (void)object;
-  return CatchedException::ClassName(type);
-}
+std::string TypeName(const std::type_info& type) { return CatchedException::ClassName(type); }
+// "Type:offer scene", as the offer lines name an offer.
 std::string OfferName(ISceneOffer& offer) {
-  return TypeName(&offer, typeid(offer)) + ":" + offer.OfferScene();
+  return TypeName(typeid(offer)) + ":" + offer.OfferScene();
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -66,6 +65,8 @@ float SceneLoaderBase::transition_duration() {
 }
 
 void SceneLoaderBase::Link() {
+  if (S().linked) return;
+  S().linked = true;
   SceneLoadingState::SetQuery(&SceneLoaderBase::IsLoadingLevel);
   LoadableObject::SetAddLoadableHandler(
       [](std::shared_ptr<ILoadable> loadable) { AddLoadable(std::move(loadable)); });
@@ -82,8 +83,8 @@ void SceneLoaderBase::Link() {
 }
 
 void SceneLoaderBase::StaticAwake() {
+  Link();  // the loader answers whether a change runs even when its start-up is switched off
   AwakeStatic::Done("SceneLoaderBase");
-  Link();
   if (GetCurrentSceneName() != zero_scene) return;
   RoutineRunner::Start(eng::Yield::EndOfFrame(), Action(&SwitchToFirstScene), false);
 }
@@ -123,6 +124,7 @@ TransitionPtr SceneLoaderBase::SimulateTransition(std::string_view name, Action 
 }
 
 TransitionPtr SceneLoaderBase::ApplyTransition(TransitionPtr handler) {
+  Link();
   State& s = S();
   if (s.transition) {
     SceneLog::Error(
@@ -132,8 +134,7 @@ TransitionPtr SceneLoaderBase::ApplyTransition(TransitionPtr handler) {
   if (handler && handler->IsValid()) {
     s.transition = handler;
     s.last_progress = 0;
-    SceneLog::Line("Apply " + TypeName(handler.get(), typeid(*handler)) + ": " +
-                   handler->target_scene);
+    SceneLog::Line("Apply " + TypeName(typeid(*handler)) + ": " + handler->target_scene);
   }
   return s.transition;
 }
@@ -156,8 +157,7 @@ std::string SceneLoaderBase::GetTargetSceneName() {
 void SceneLoaderBase::CompleteTransition() {
   State& s = S();
   if (!s.transition) return;
-  SceneLog::Line("Complete " + TypeName(s.transition.get(), typeid(*s.transition)) + ": " +
-                 s.transition->target_scene);
+  SceneLog::Line("Complete " + TypeName(typeid(*s.transition)) + ": " + s.transition->target_scene);
   TransitionPtr done = std::move(s.transition);  // kept alive to the end of this call
   s.transition.reset();
 }

@@ -40,9 +40,9 @@ TransitionHandler::TransitionHandler(std::string scene, float duration)
       fade_in_duration(OrSettings(duration)),
       target_scene(std::move(scene)) {}
 
-TransitionHandler::~TransitionHandler() {
-  if (ad_handler_) AdsInterop::RemoveOnFullscreenAdVisibilityChanged(ad_handler_);
-}
+// A handler still subscribed to the ad event holds only a weak link and does nothing once this
+// is gone; taking it off here could reach a module state already cleared at shutdown.
+TransitionHandler::~TransitionHandler() = default;
 
 const char* TransitionHandler::PhaseName(Phase phase) {
   switch (phase) {
