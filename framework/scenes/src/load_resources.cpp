@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "framework/core/routine_runner.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/service_message.h"
 #include "scene_log.h"
@@ -22,7 +23,56 @@ float Sane(float progress) {
   return std::min(progress, 1.f);
 }
 
+// Steps a loadable's routines to their end, nested ones at once, as the loader would have.
+class RoutineStack final : public eng::IEnumerator {
+ public:
+  explicit RoutineStack(std::vector<RoutinePtr> stack) : stack_(std::move(stack)) {}
+  bool MoveNext() override {
+    while (!stack_.empty()) {
+      RoutinePtr top = stack_.back();
+      bool more = false;
+      try {
+        more = top->MoveNext();
+      } catch (...) {
+        SceneLog::Exception("Loadable");
+      }
+      if (!more) {
+        stack_.pop_back();
+        continue;
+      }
+      eng::Yield next = top->Current();
+      if (next.kind == eng::Yield::Kind::Routine && next.routine) {
+        stack_.push_back(std::move(next.routine));
+        continue;
+      }
+      current_ = std::move(next);
+      return true;
+    }
+    return false;
+  }
+  eng::Yield Current() const override { return current_; }
+
+ private:
+  std::vector<RoutinePtr> stack_;
+  eng::Yield current_;
+};
+
 }  // namespace
+
+void SceneLoaderBase::LoadResources::Abandon() {
+  if (service_mes) ServiceMessage::Hide(0);
+  service_mes = nullptr;
+  if (loadable_ && !stack_.empty() && !ending_) {
+    // It waits where it stopped: resume it with what it waited for.
+    auto rest = std::make_shared<RoutineStack>(std::move(stack_));
+    RoutineRunner::Start([](std::shared_ptr<RoutineStack> stack, eng::Yield wait) -> eng::Routine {
+      co_await wait;
+      while (stack->MoveNext()) co_await stack->Current();
+    }(rest, current_));
+  }
+  stack_.clear();
+  loadable_.reset();
+}
 
 SceneLoaderBase::LoadResources::LoadResources() {
   bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;

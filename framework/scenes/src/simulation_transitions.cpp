@@ -25,10 +25,6 @@ void ScreenChanged(const Action& screen_changed) {
   }
 }
 
-eng::Routine HoldUntilAllowed(const TransitionHandler& transition) {
-  while (!transition.allow_done_transition) co_await eng::NextFrame{};
-}
-
 }  // namespace
 
 // Without a change of scene.
@@ -59,13 +55,12 @@ eng::Routine SimulationTransitionHandler::LoadAction(std::shared_ptr<TransitionH
   float loading_start = eng::Time::unscaledTime();
   if (handle_loadables && SceneLoaderBase::IsResourcesAreWaiting()) {
     if (visible_loading_ui) ServiceFade::ShowLoadingUI();
-    co_await RunLoadables(false);
+    co_await RunLoadables(self, false);
   }
-  co_await WaitRestOfAnimation(loading_start);
-  co_await HoldUntilAllowed(*this);
+  if (float left = AnimationLeft(loading_start); left > 0) co_await eng::WaitSecondsRealtime{left};
+  while (!allow_done_transition) co_await eng::NextFrame{};
   Complete();
   ScreenChanged(screen_changed);
-  (void)self;
 }
 
 // An offer's scene over the current one.
@@ -135,14 +130,13 @@ eng::Routine SimulationTransitionOffersHandler::LoadAction(
   }
   if (handle_loadables && SceneLoaderBase::IsResourcesAreWaiting()) {
     if (visible_loading_ui) ServiceFade::ShowLoadingUI();
-    co_await RunLoadables(false);
+    co_await RunLoadables(self, false);
   }
-  co_await WaitRestOfAnimation(loading_start);
-  co_await HoldUntilAllowed(*this);
+  if (float left = AnimationLeft(loading_start); left > 0) co_await eng::WaitSecondsRealtime{left};
+  while (!allow_done_transition) co_await eng::NextFrame{};
   AnalyticsManager::Log(AnalyticsEvents::LogScreen, transition_name);
   Complete();
   ScreenChanged(screen_changed);
-  (void)self;
 }
 
 }  // namespace Tesk::SceneManagement

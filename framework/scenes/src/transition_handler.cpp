@@ -7,6 +7,7 @@
 #include "framework/core/next_frame_call.h"
 #include "framework/core/routine_runner.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/scenes/load_resources.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/service_fade.h"
 #include "framework/services/ads_interop.h"
@@ -213,19 +214,21 @@ void TransitionHandler::ClearLoadAction() {
   load_running_ = false;
 }
 
-eng::Routine TransitionHandler::RunLoadables(bool frame_when_none) {
+eng::Routine TransitionHandler::RunLoadables(std::shared_ptr<TransitionHandler> self,
+                                             bool frame_when_none) {
   RoutinePtr resources = SceneLoaderBase::LoadResourcesAction();
   if (!resources) {
     if (frame_when_none) co_await eng::NextFrame{};
     co_return;
   }
-  // Stepped here, not as a routine of its own, so that stopping the transition stops it.
-  while (resources->MoveNext()) co_await resources->Current();
+  // Stepped here, so that a stopped transition stops its loadables too.
+  while (!self->stopped_ && resources->MoveNext()) co_await resources->Current();
+  if (self->stopped_) static_cast<SceneLoaderBase::LoadResources&>(*resources).Abandon();
 }
 
-eng::Routine TransitionHandler::WaitRestOfAnimation(float loading_start) {
-  float left = animation_duration - (eng::Time::unscaledTime() - loading_start);
-  if (animation_duration > 0 && left > 0) co_await eng::WaitSecondsRealtime{left};
+float TransitionHandler::AnimationLeft(float loading_start) const {
+  if (animation_duration <= 0) return 0;
+  return animation_duration - (eng::Time::unscaledTime() - loading_start);
 }
 
 std::shared_ptr<eng::AsyncOperation> TransitionHandler::StartTargetLoad() {

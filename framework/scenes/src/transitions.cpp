@@ -46,11 +46,11 @@ eng::Routine TransitionHandlerMain::LoadAction(std::shared_ptr<TransitionHandler
   if (visible_loading_ui) ServiceFade::ShowLoadingUI();
   SceneLoaderBase::ChangeLoadProgress(0.01f);
   float loading_start = eng::Time::unscaledTime();
-  if (handle_loadables) co_await RunLoadables(true);
+  if (handle_loadables) co_await RunLoadables(self, true);
   operation = StartTargetLoad();
   if (!operation) co_return;
   operation->allowSceneActivation = allow_done_transition;
-  co_await WaitRestOfAnimation(loading_start);
+  if (float left = AnimationLeft(loading_start); left > 0) co_await eng::WaitSecondsRealtime{left};
   while (!operation->isDone()) {
     SceneLoaderBase::ChangeLoadProgress(std::min(operation->progress() + 0.05f, 1.f));
     co_await eng::NextFrame{};
@@ -58,7 +58,6 @@ eng::Routine TransitionHandlerMain::LoadAction(std::shared_ptr<TransitionHandler
   SceneLoaderBase::ChangeLoadProgress(1);
   while (!allow_done_transition || !ActiveSceneIs(target_scene)) co_await eng::NextFrame{};
   Complete();
-  (void)self;
 }
 
 void TransitionHandlerMain::ReleaseOperation() { Release(operation); }
@@ -105,11 +104,11 @@ eng::Routine TransitionViaEmpty::EmptySceneRoutine(std::shared_ptr<TransitionHan
 eng::Routine TransitionViaEmpty::LoadAction(std::shared_ptr<TransitionHandler> self) {
   ServiceFade::SetAlpha(1);
   float loading_start = eng::Time::unscaledTime();
-  if (handle_loadables) co_await RunLoadables(true);
+  if (handle_loadables) co_await RunLoadables(self, true);
   operation = StartTargetLoad();
   if (!operation) co_return;
   operation->allowSceneActivation = allow_done_transition;
-  co_await WaitRestOfAnimation(loading_start);
+  if (float left = AnimationLeft(loading_start); left > 0) co_await eng::WaitSecondsRealtime{left};
   while (!operation->isDone()) {
     SceneLoaderBase::ChangeLoadProgress(std::min(operation->progress() * 0.5f + 0.6f, 1.f));
     co_await eng::NextFrame{};
@@ -118,7 +117,6 @@ eng::Routine TransitionViaEmpty::LoadAction(std::shared_ptr<TransitionHandler> s
   while (!allow_done_transition || !SceneLoaderBase::IsSceneActive(target_scene))
     co_await eng::NextFrame{};
   Complete();
-  (void)self;
 }
 
 void TransitionViaEmpty::ReleaseOperation() { Release(operation); }

@@ -263,6 +263,22 @@ TEST_F(SceneLoaderTest, ALoadableThatShowsNoProgressForHalfAMinuteIsGivenUp) {
   EXPECT_EQ(Errors("The loadable hung showed no progress for 30 s and is given up"), 1);
 }
 
+TEST_F(SceneLoaderTest, ALoadableOfAStoppedTransitionFinishesAndTheNextChangeWaitsForIt) {
+  Duration(0);
+  Load("other");
+  auto work = std::make_shared<Work>("work", 40);
+  work->LoadForNextScene();
+  SceneLoaderBase::SwitchToScene("game");
+  ASSERT_TRUE(FramesUntil([&] { return work->steps >= 10; }, 100));
+  TransitionHandler::Stop();
+  EXPECT_FALSE(SceneLoaderBase::IsLoadingLevel());
+  ASSERT_TRUE(SceneLoaderBase::SwitchToScene("game"));
+  ASSERT_TRUE(UntilIdle(100));
+  EXPECT_TRUE(work->isDone());
+  EXPECT_EQ(work->steps, 40) << "loaded once, to its end";
+  EXPECT_EQ(Active(), "game");
+}
+
 TEST_F(SceneLoaderTest, DoneLoadablesAreNotQueuedAndAnEmptyQueueGivesNoRoutine) {
   auto done = std::make_shared<Work>("done", 1);
   done->Dispose();

@@ -25,6 +25,9 @@ class SceneLoaderBase::LoadResources final : public eng::IEnumerator {
 
   LoadResources();
   bool MoveNext() override;
+  // Its transition was stopped: the loadable now handled goes on loading by itself on the
+  // persistent routine runner (so a later wait for it ends), and the message panel goes.
+  void Abandon();
   eng::Yield Current() const override { return current_; }
 
   float load_percent = 0;       // 0 to 1

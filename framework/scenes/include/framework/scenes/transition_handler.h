@@ -89,13 +89,14 @@ class TransitionHandler : public std::enable_shared_from_this<TransitionHandler>
   void ContinueLoading();
   // Waits for the ad to be hidden, or goes on when none shows in time.
   void WaitForAd();
-  // Runs the waiting loadables nested in the caller's routine (one frame when none wait).
-  eng::Routine RunLoadables(bool frame_when_none);
+  // Runs the waiting loadables (one frame when none wait), as a routine the caller waits for;
+  // it holds its transition and ends early when the transition is stopped.
+  static eng::Routine RunLoadables(std::shared_ptr<TransitionHandler> self, bool frame_when_none);
   // Loads `target_scene`, falling back to the first scene; null when neither is in the build,
   // after the error line and the no-connection panel, with the transition stopped.
   std::shared_ptr<eng::AsyncOperation> StartTargetLoad();
-  // Waits what is left of animation_duration since `loading_start` (unscaled seconds).
-  eng::Routine WaitRestOfAnimation(float loading_start);
+  // What is left of animation_duration since `loading_start` (unscaled seconds).
+  float AnimationLeft(float loading_start) const;
   bool stopped() const { return stopped_; }
   void set_phase(Phase phase) { phase_ = phase; }
   void ClearLoadAction();
