@@ -77,6 +77,8 @@ class TransitionHandler : public std::enable_shared_from_this<TransitionHandler>
 
  protected:
   virtual void PrepareTransition() = 0;
+  // The loading routine. Each routine of a transition is handed `self`, which keeps the
+  // transition alive while the routine runs on after the loader has let it go.
   virtual eng::Routine LoadAction(std::shared_ptr<TransitionHandler> self) = 0;
   virtual void Complete();
   // Lets a held engine load go on, so that it leaves the engine's queue.
