@@ -2,27 +2,28 @@
 
 #include <cstdio>
 
-#include "engine_links.h"
 #include "app/game_scene.h"
-#include "scenes.h"
 #include "engine/core/scene.h"
+#include "engine/net/web_request.h"
 #include "engine/render/window.h"
+#include "engine_links.h"
 #include "framework/audio/audio_dump.h"
 #include "framework/audio/sound_table.h"
 #include "framework/core/settings_loader.h"
+#include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
+#include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
 #include "game/shell/shell_dump.h"
 #include "game/shell/tween_init.h"
+#include "scenes.h"
 
 namespace app {
 
 int StartProgram(eng::EngineOptions options, const char* window_title,
                  const std::function<void()>& after_engine_init) {
   options.product = {"fieldshot", "com.fieldshot.game", FIELDSHOT_VERSION};
-  // Until a scene loader brings the game up from the first scene, it starts in the game scene.
-  if (options.start_scene.empty()) options.start_scene = kGameSceneName;
   if (auto error = eng::Engine::Init(options)) {
     std::fprintf(stderr, "fieldshot: %s\n", error->c_str());
     return 2;
@@ -37,16 +38,26 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
     eng::Engine::Shutdown();
     return 1;
   }
+  eng::WebRequests::SetExtraCaFile(Tesk::TeskSettings::settings().extra_ca_file);
   RegisterScenes();
-  Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init});
+  Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init},
+                             Tesk::SceneManagement::SceneStartupHooks());
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
+  Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::Audio::AddAudioDumpSection();
   // Voice clips follow the language the player chose.
   Tesk::Audio::SoundTable::SetLanguageQuery(&Languages::GetLanguage);
   LinkEngineLayers();
-  if (eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
+  if (!options.start_scene.empty() && eng::SceneManager::GetBuildIndex(options.start_scene) < 0) {
     std::fprintf(stderr, "fieldshot: --scene: no scene named '%s'\n", options.start_scene.c_str());
+    eng::Engine::Shutdown();
+    return 2;
+  }
+  // The start-up transition goes there: a scene the build lacks would never be reached.
+  const std::string& first = Tesk::TeskSettings::settings().first_scene_name;
+  if (options.start_scene.empty() && eng::SceneManager::GetBuildIndex(first) < 0) {
+    std::fprintf(stderr, "fieldshot: first_scene_name: no scene named '%s'\n", first.c_str());
     eng::Engine::Shutdown();
     return 2;
   }

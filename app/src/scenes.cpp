@@ -4,15 +4,17 @@
 #include "app/service_panels.h"
 #include "demo_scene.h"
 #include "engine/core/scene.h"
+#include "fade_screen.h"
 
 namespace app {
 
 void RegisterScenes() {
   // The build's first scene; the game's scenes follow it.
-  eng::SceneManager::Register("InitScene", [](eng::Scene&) {});
+  eng::SceneManager::Register("InitScene", BuildInitScene);
   eng::SceneManager::Register(kGameSceneName, BuildGameScene);
   eng::SceneManager::Register("demo", BuildDemoScene);
   RegisterServicePanels();
+  RegisterFadeScreenTemplate();
 }
 
 }  // namespace app

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // Four rounds: the win screen's restart three times and, after the third, the rate-me panel.
 constexpr int kRounds = 4;
 const std::string kFlags =
-    "--headless --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock 2026-06-01T12:00 "
+    "--headless --scene game --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock 2026-06-01T12:00 "
     "--rounds " +
     std::to_string(kRounds);
 

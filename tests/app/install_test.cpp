@@ -31,7 +31,7 @@ TEST(Install, PutsEverythingInPlaceAndTheInstalledProgramFindsItsAssets) {
 
   // Away from the build and with no assets folder named, as an installed copy runs.
   std::string program = "env -u FIELDSHOT_ASSETS " + (usr / "bin/fieldshot").string();
-  std::string args = "--headless --frames 1 --fixed-dt 0.02 --data-dir " +
+  std::string args = "--headless --scene game --frames 1 --fixed-dt 0.02 --data-dir " +
                      (stage / "home").string() + " --dump-state " + (stage / "state.json").string();
   test::Result run = test::RunProgram(program, args);
   ASSERT_EQ(run.status, 0) << run.output;

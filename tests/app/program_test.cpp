@@ -23,7 +23,7 @@ Result RunProgram(const std::string& args) { return test::RunProgram(FIELDSHOT_P
 class Program : public test::ProgramTest {
  protected:
   std::string Headless() const {
-    return "--headless --offline --fixed-dt 0.02 --data-dir " + Path("data");
+    return "--headless --offline --scene game --fixed-dt 0.02 --data-dir " + Path("data");
   }
   void Write(const std::string& name, const std::string& text) const {
     std::ofstream(Path(name)) << text;

@@ -23,7 +23,7 @@ class Renderer : public test::ProgramTest {
   // Each run on stored state of its own, so that both start alike.
   Result Run(const std::string& run, const std::string& args) const {
     return test::RunProgram(FIELDSHOT_PROGRAM,
-                            "--headless --offline --fixed-dt 0.02 --seed 7 --size 640x360 "
+                            "--headless --offline --scene game --fixed-dt 0.02 --seed 7 --size 640x360 "
                             "--clock 2026-06-01T12:00 --data-dir " +
                                 Path(run) + " --screenshot " + Path(run + ".png") +
                                 " --dump-state " + Path(run + ".json") + " " + args);

@@ -14,6 +14,7 @@
 #include "framework/core/scene_loading_state.h"
 #include "framework/core/tesk_debug.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/scenes/scene_loader_base.h"
 #include "framework/services/ads_interop.h"
 
 namespace Tesk::Audio {
@@ -63,6 +64,10 @@ void AudioControllerBase::Init() {
   for (size_t i = 0; i < settings.size(); ++i)
     s.groups.push_back(std::make_unique<AudioStreamContainer>(
         settings[i], AudioGroupSettings::GetDefaultNameGroup(int(i))));
+  using SceneManagement::SceneLoaderBase;
+  SceneLoaderBase::AddOnScreenObscured(Action(&AudioControllerBase::OnScreenObscured));
+  SceneLoaderBase::AddOnLoadProgressChange(
+      SceneLoaderBase::ProgressHandler(&AudioControllerBase::OnLoadProgressChange));
   eng::Engine::AddSystem(&s.watch);
 }
 

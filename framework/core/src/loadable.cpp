@@ -1,5 +1,6 @@
 #include "framework/core/loadable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -19,11 +20,13 @@ using Utility::TeskDebugExtensions;
 
 struct State {
   LoadableObject::AddLoadableHandler add_loadable;  // the scene loader's queue, when there is one
+  SceneLoaderLink link;
 };
 
 LoadableObject::AddLoadableHandler& AddLoadable() {
   return eng::ProcessState::Get<State>().add_loadable;
 }
+const SceneLoaderLink& Link() { return eng::ProcessState::Get<State>().link; }
 
 bool InitSceneActive() {
   eng::Scene* scene = eng::SceneManager::GetActiveScene();
@@ -71,6 +74,10 @@ std::string ShortNumber(double value) {
 
 void LoadableObject::SetAddLoadableHandler(AddLoadableHandler handler) {
   AddLoadable() = std::move(handler);
+}
+
+void LoadableObject::SetSceneLoaderLink(SceneLoaderLink link) {
+  eng::ProcessState::Get<State>().link = link;
 }
 
 void LoadableObject::Queue(const char* caller) {
@@ -146,6 +153,43 @@ std::string LoadableObject::BytesToString(int64_t current, int64_t total) {
   const char* unit = a == 1 ? "Kb" : a == 2 ? "Mb" : a == 3 ? "Gb" : "b";
   return ShortNumber(round2(double(current) / scale)) + "/" +
          ShortNumber(round2(double(total) / scale)) + " " + unit;
+}
+
+LoadableObject& LoadableObject::SetNecessaryFor(std::vector<std::string> necessary_for_scenes) {
+  if (isDone_) return *this;
+  const SceneLoaderLink& link = Link();
+  const std::string* target = link.running_target ? link.running_target() : nullptr;
+  bool matches = target && (necessary_for_scenes.empty() ||
+                            std::find(necessary_for_scenes.begin(), necessary_for_scenes.end(),
+                                      *target) != necessary_for_scenes.end());
+  if (matches) {
+    if (AddLoadable()) AddLoadable()(shared_from_this());
+    if (tied_ && link.remove_offer) link.remove_offer(this);
+  } else if (!tied_ && link.add_offer) {
+    link.add_offer(shared_from_this());
+  }
+  dependent_scenes_ = std::move(necessary_for_scenes);
+  tied_ = true;
+  return *this;
+}
+
+LoadableObject& LoadableObject::ClearNecessaryAll() {
+  if (isDone_) return *this;
+  const SceneLoaderLink& link = Link();
+  if (link.remove_offer) link.remove_offer(this);
+  if (link.remove_loadable) link.remove_loadable(this);
+  dependent_scenes_.clear();
+  tied_ = false;
+  return *this;
+}
+
+OfferReply LoadableObject::TryShow(const std::string& current_scene,
+                                   const std::string& target_scene) {
+  if (current_scene != target_scene &&
+      (dependent_scenes_.empty() || std::find(dependent_scenes_.begin(), dependent_scenes_.end(),
+                                              target_scene) != dependent_scenes_.end()))
+    if (AddLoadable()) AddLoadable()(shared_from_this());
+  return OfferReply::Skipped;
 }
 
 LoadableObject::LoadableEnumerator::LoadableEnumerator(std::string identifier,

@@ -3,9 +3,12 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
+#include "engine/core/process_state.h"
 #include "framework/core/awake_static.h"
 #include "framework/core/catched_exception.h"
 #include "framework/core/game_settings_file.h"
@@ -43,7 +46,15 @@ nlohmann::json MaskedOverrides() {
   return out;
 }
 
+struct DumpParts {
+  std::vector<std::pair<std::string, std::function<nlohmann::json()>>> parts;
+};
+
 }  // namespace
+
+void AddFrameworkDumpPart(std::string name, std::function<nlohmann::json()> part) {
+  eng::ProcessState::Get<DumpParts>().parts.emplace_back(std::move(name), std::move(part));
+}
 
 nlohmann::json FrameworkState() {
   nlohmann::json j;
@@ -60,6 +71,7 @@ nlohmann::json FrameworkState() {
                    {"overrides", MaskedOverrides()}};
   j["analytics"] = {{"dispatching", eng::Application::isMobilePlatform()},
                     {"sinks", AnalyticsManager::logEventHandlerCount()}};
+  for (const auto& [name, part] : eng::ProcessState::Get<DumpParts>().parts) j[name] = part();
   return j;
 }
 

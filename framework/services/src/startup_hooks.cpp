@@ -19,9 +19,8 @@ struct StartupHook {
 using eng::HookTiming;
 
 // Within one timing no hook relies on another having run. The hooks of modules still to
-// come join here in their places: the splash movie and the in-app update start before the
-// first scene; the scene loader starts after it. The game adds its own tween set-up after
-// the first scene.
+// come join here in their places: the in-app update starts before the first scene. The scene
+// management's hooks and the game's tween set-up are handed in.
 constexpr StartupHook kStartupHooks[] = {
     // Before the first scene loads.
     {HookTiming::BeforeSceneLoad, "AnalyticsEngineLog.Subscrbe",
@@ -46,10 +45,14 @@ void Add(const StartupHook& hook) {
 
 }  // namespace
 
-void RegisterStartupHooks(ProductStartupHook product_hook) {
+void RegisterStartupHooks(ProductStartupHook product_hook, FrameworkSceneHooks scenes) {
+  if (scenes.splash_movie.run)
+    Add({HookTiming::BeforeSceneLoad, scenes.splash_movie.name, scenes.splash_movie.run});
   for (const StartupHook& hook : kStartupHooks) {
     if (product_hook.run && hook.run == &AnalyticsLog::AnalyticsCloudLog::Subscribe)
       Add({HookTiming::AfterSceneLoad, product_hook.name, product_hook.run});
+    if (scenes.scene_loader.run && hook.run == &InitLocalization::Init)
+      Add({HookTiming::AfterSceneLoad, scenes.scene_loader.name, scenes.scene_loader.run});
     Add(hook);
   }
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
+#include "framework/core/scene_loading_state.h"
 #include "game/shell/button_controller.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/menu_controller.h"
@@ -127,7 +128,9 @@ void AddShellDumpSections() {
     return nlohmann::json(GameManager::Instance() && GameManager::Instance()->paused);
   });
   eng::Engine::AddDumpSection("loading", [] {
-    return nlohmann::json(GameManager::Instance() && GameManager::Instance()->loading);
+    // The game's own screen change, or a scene transition.
+    return nlohmann::json((GameManager::Instance() && GameManager::Instance()->loading) ||
+                          Tesk::SceneLoadingState::IsLoadingLevel());
   });
   eng::Engine::AddDumpSection("exit_screen", [] {
     return nlohmann::json(MenuController::Instance() &&

@@ -5,6 +5,7 @@
 #include "audio_stream.h"
 #include "audio_test_fixture.h"
 #include "framework/core/scene_loading_state.h"
+#include "framework/scenes/scene_loader_base.h"
 
 namespace {
 
@@ -73,6 +74,16 @@ TEST_F(RequestsTest, StaleHandleGivesNeutralValuesAndRunsNewStopActionsNextFrame
   auto next = Request({test::Tone(440, 1)}).Start();
   sound->Stop();
   EXPECT_TRUE(next->IsPlaying());
+}
+
+TEST_F(RequestsTest, TheSceneLoadersEventsReachTheController) {
+  auto effect = Request({test::Tone(440, 5)}).Start();
+  Tesk::SceneLoadingState::SetQuery([] { return true; });
+  Tesk::SceneManagement::SceneLoaderBase::ScreenObscured();
+  EXPECT_TRUE(effect->empty());
+  EXPECT_FALSE(AudioControllerBase::IsValidPlay());
+  Tesk::SceneManagement::SceneLoaderBase::ChangeLoadProgress(0.6f);
+  EXPECT_TRUE(AudioControllerBase::IsValidPlay());
 }
 
 TEST_F(RequestsTest, DuringSceneChangeEffectsStopMusicStaysAndRequestsOnlyReportStop) {

@@ -54,7 +54,7 @@ TEST_F(Overrides, GoodOverridesChangeEitherFileForThisRun) {
 
   // The next run without them reads the files as they are.
   ASSERT_EQ(LoadWith({}), std::nullopt);
-  EXPECT_EQ(TeskSettings::settings().first_scene_name, "MainMenu");
+  EXPECT_EQ(TeskSettings::settings().first_scene_name, "game");
   EXPECT_TRUE(Tesk::AwakeStatic::enabled());
   EXPECT_EQ(GameSettingsFile::GetInt("retries"), 6);
 }

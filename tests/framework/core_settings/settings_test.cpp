@@ -15,11 +15,12 @@ using nlohmann::json;
 
 using Settings = test::SettingsTest;
 
-// The creation values, with the languages this product offers: all of them, the first nine in
-// the order they came in.
+// The creation values, with this product's first scene and the languages it offers: all of
+// them, the first nine in the order they came in.
 TeskSettingsData ShippedData() {
   using L = Languages::Language;
   TeskSettingsData data;
+  data.first_scene_name = "game";
   data.available_languages = {
       L::English,   L::Russian,    L::Ukrainian,     L::German, L::French,    L::Spanish,
       L::Italian,   L::Portuguese, L::Polish,        L::Arabic, L::Basque,    L::Belarusian,
@@ -108,7 +109,8 @@ TEST_F(Settings, AWrongOrMissingFieldTakesItsCreationValueAlone) {
     TeskSettingsData expected = ShippedData();
     if (std::string(c.field) == "available_languages")
       expected.available_languages = TeskSettingsData{}.available_languages;
-    if (std::string(c.field) != "first_scene_name") expected.first_scene_name = "Game";
+    expected.first_scene_name =
+        std::string(c.field) == "first_scene_name" ? TeskSettingsData{}.first_scene_name : "Game";
     EXPECT_EQ(TeskSettings::settings(), expected);
     EXPECT_EQ(TeskSettings::defaultedFields(), std::vector<std::string>{c.field});
     EXPECT_EQ(Logged(Level::Warning, "field '" + std::string(c.field) + "'"), 1);

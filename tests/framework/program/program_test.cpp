@@ -20,14 +20,14 @@ Result RunProgram(const std::string& args) { return test::RunProgram(FIELDSHOT_P
 class Framework : public test::ProgramTest {
  protected:
   std::string Headless() const {
-    return "--headless --offline --fixed-dt 0.02 --frames 5 --data-dir " + Path("run") +
-           " --dump-state " + Path("state.json");
+    return "--headless --offline --scene game --fixed-dt 0.02 --frames 5 --data-dir " +
+           Path("run") + " --dump-state " + Path("state.json");
   }
   nlohmann::json FrameworkDump() const { return test::ReadJson(Path("state.json"))["framework"]; }
 };
 
 TEST_F(Framework, TheDumpShowsTheServicesAndTheSettingsInUse) {
-  Result r = RunProgram(Headless() + " --set first_scene_name=Game --set=transition_duration=0.75");
+  Result r = RunProgram(Headless() + " --set first_scene_name=demo --set=transition_duration=0.75");
   ASSERT_EQ(r.status, 0) << r.output;
   nlohmann::json f = FrameworkDump();
   // The next-frame agent comes up too when the device language was stored at first start,
@@ -38,7 +38,7 @@ TEST_F(Framework, TheDumpShowsTheServicesAndTheSettingsInUse) {
   EXPECT_TRUE(f["settings"]["file"].get<std::string>().ends_with("/settings/ProjectSettings.json"));
   EXPECT_TRUE(f["settings"]["creation_values"].empty());
   EXPECT_EQ(f["settings"]["overrides"],
-            nlohmann::json::array({"first_scene_name=Game", "transition_duration=0.75"}));
+            nlohmann::json::array({"first_scene_name=demo", "transition_duration=0.75"}));
   EXPECT_EQ(f["static_awake"], true);
   EXPECT_EQ(f["analytics"]["sinks"], 2);
   EXPECT_EQ(r.output.find("ProjectSettings ("), std::string::npos) << r.output;  // no warnings

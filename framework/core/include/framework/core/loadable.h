@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/routine.h"
 #include "engine/core/scene.h"
+#include "framework/core/scene_offer.h"
 
 namespace Tesk::SceneManagement {
 
@@ -27,7 +29,20 @@ class ILoadable {
   virtual void Dispose() = 0;
 };
 
-class LoadableObject : public ILoadable, public std::enable_shared_from_this<LoadableObject> {
+// What a loadable needs of the scene loader, which stands above this library and fills it
+// in when it starts.
+struct SceneLoaderLink {
+  // Takes the entry out of the queue without disposing it.
+  void (*remove_loadable)(const ILoadable* loadable) = nullptr;
+  void (*add_offer)(std::shared_ptr<ISceneOffer> offer) = nullptr;
+  void (*remove_offer)(const ISceneOffer* offer) = nullptr;
+  // The running transition's target scene; null while none runs.
+  const std::string* (*running_target)() = nullptr;
+};
+
+class LoadableObject : public ILoadable,
+                       public ISceneOffer,
+                       public std::enable_shared_from_this<LoadableObject> {
  public:
   static constexpr uint8_t modeNotLoad = 0;
   static constexpr uint8_t modeLoadAsync = 1;
@@ -37,6 +52,7 @@ class LoadableObject : public ILoadable, public std::enable_shared_from_this<Loa
   // starts at once on the persistent routine runner.
   using AddLoadableHandler = std::function<void(std::shared_ptr<ILoadable>)>;
   static void SetAddLoadableHandler(AddLoadableHandler handler);
+  static void SetSceneLoaderLink(SceneLoaderLink link);
 
   explicit LoadableObject(std::string identifier) : identifier_(std::move(identifier)) {}
 
@@ -61,6 +77,24 @@ class LoadableObject : public ILoadable, public std::enable_shared_from_this<Loa
   bool IsValidURL() const;
   // "current/total unit", both scaled to the unit of `total` and rounded to 2 decimals.
   static std::string BytesToString(int64_t current, int64_t total);
+
+  // Ties it to target scenes (empty: every scene): queued now when the running transition
+  // goes to one of them, otherwise listed as an offer that queues it before each such change.
+  LoadableObject& SetNecessaryFor(std::vector<std::string> necessary_for_scenes);
+  // Unties it: out of the offers and the loadables, no scenes kept.
+  LoadableObject& ClearNecessaryAll();
+  // The scenes it is tied to; null when not tied.
+  const std::vector<std::string>* dependent_scenes() const {
+    return tied_ ? &dependent_scenes_ : nullptr;
+  }
+
+  // As a scene offer (priority 40): queues itself for the scenes it is tied to.
+  bool IsEmpty() override { return false; }
+  bool IsValid() override { return !isDone_ && tied_; }
+  int32_t priority() override { return 40; }
+  OfferReply TryShow(const std::string& current_scene, const std::string& target_scene) override;
+  const std::vector<std::string>* ScenesList() override { return dependent_scenes(); }
+  std::string OfferScene() override { return {}; }
 
   uint8_t loadMode() const { return loadMode_; }
   bool loadPrepared() const { return loadPrepared_; }
@@ -88,6 +122,8 @@ class LoadableObject : public ILoadable, public std::enable_shared_from_this<Loa
   bool isDone_ = false;
   uint8_t loadMode_ = modeNotLoad;
   bool loadPrepared_ = false;
+  bool tied_ = false;  // dependent_scenes_ is present
+  std::vector<std::string> dependent_scenes_;
 };
 
 class LoadableObject::LoadableEnumerator final : public LoadableObject {
@@ -128,7 +164,8 @@ class LoadableAsyncOperation final : public ILoadable,
   LoadableAsyncOperation& LoadForNextScene();
 
   bool MoveNext() override { return !disposed && !operation->isDone(); }
-  void Reset() override { disposed = false; }
+  // Takes it up again; one made without an operation stays given up.
+  void Reset() override { disposed = !operation; }
 
   Operation operation;
   bool disposed = false;

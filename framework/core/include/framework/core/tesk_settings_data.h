@@ -64,6 +64,10 @@ struct TeskSettingsData {
   std::string weather_service_url = "https://api.openweathermap.org";
   std::string weather_api_key;
 
+  // A PEM file whose certificates web requests trust in addition to the system's (empty:
+  // none), so that a loopback HTTPS server can be reached with verification left on.
+  std::string extra_ca_file;
+
   // 1 when custom_global_assets_version is 0xFFFFFFFF, the application's version number
   // when it is 0, otherwise the value itself.
   uint32_t global_assets_version() const;

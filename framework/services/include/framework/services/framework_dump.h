@@ -1,7 +1,9 @@
 // The framework's part of the --dump-state snapshot.
 #pragma once
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace Tesk {
 
@@ -10,5 +12,7 @@ namespace Tesk {
 nlohmann::json FrameworkState();
 // Adds FrameworkState to the engine's dump as the section "framework".
 void AddFrameworkDumpSection();
+// A further field of the "framework" section, from a library above this one.
+void AddFrameworkDumpPart(std::string name, std::function<nlohmann::json()> part);
 
 }  // namespace Tesk
