@@ -5,6 +5,7 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/render/atlas.h"
@@ -39,9 +40,8 @@ class WatchedAllocator {
   }
   static void* Malloc(size_t n) { return Allowed(n) ? malloc_(n) : nullptr; }
   static void* Calloc(size_t count, size_t size) {
-    return size && count > SIZE_MAX / size ? nullptr
-           : Allowed(count * size)         ? calloc_(count, size)
-                                           : nullptr;
+    if (size && count > SIZE_MAX / size) return nullptr;
+    return Allowed(count * size) ? calloc_(count, size) : nullptr;
   }
   static void* Realloc(void* p, size_t n) { return Allowed(n) ? realloc_(p, n) : nullptr; }
 
@@ -65,7 +65,7 @@ TEST(ImageLimits, ArtPastTheLimitIsRefusedBeforeItsPixelsAreAllocated) {
       {"a size in points", "<svg width='7000pt' height='10pt'/>", true},
       {"a viewBox of three numbers",
        "<svg viewBox='0 0 9000'><rect width='9000' height='10'/></svg>", true},
-      {"no size but its shapes'", "<svg><rect width='90000' height='10'/></svg>", true},
+      {"no size but its shapes' bounds", "<svg><rect width='90000' height='10'/></svg>", true},
       {"vector art where a PNG should be", inches, false},
       {"a PNG a pixel over the limit", test::TwoColourPng(8193, 1, {}, {}), false},
   };
@@ -175,7 +175,7 @@ TEST_F(AtlasLimitsTest, AnImagePastTheLimitIsNotPlaced) {
   }
   EXPECT_EQ(eng::Atlas::pageCount(), 0);
   eng::Atlas::SetPageSize(INT_MAX);
-  EXPECT_LE(eng::Atlas::pageSize(), 8192);
+  EXPECT_LE(eng::Atlas::pageSize(), eng::kMaxImageSide);
   const eng::Atlas::Placement small = eng::Atlas::Add(
       eng::SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32)));
   ASSERT_NE(small.page, nullptr);
