@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The soak run: the bot plays ROUNDS rounds (default 1000) in the sanitizer build, which must
 # end without an error report, and in the release build, whose resident memory after round
-# 100 and after the last round must differ by under 5 %. On demand, never in CI.
+# 100 (in a run under 200 rounds, its halfway round) and after the last round must differ by
+# under 5 %. On demand, never in CI.
 #   tools/soak.sh [ROUNDS]
 # FIELDSHOT_ASAN_DIR and FIELDSHOT_RELEASE_DIR name other build folders than the presets'.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-1000}
-early=$(( rounds < 100 ? (rounds + 1) / 2 : 100 ))
+early=$(( rounds < 200 ? (rounds + 1) / 2 : 100 ))
 asan_dir=${FIELDSHOT_ASAN_DIR:-$root/build/asan-soak}
 release_dir=${FIELDSHOT_RELEASE_DIR:-$root/build/release}
 cd "$root"

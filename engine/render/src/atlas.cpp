@@ -1,6 +1,7 @@
 #include "engine/render/atlas.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -15,7 +16,7 @@ bool ShelfPacker::Insert(int w, int h, int* x, int* y) {
   for (Shelf& s : shelves_)
     if (s.height >= h && width_ - s.used >= w && (!best || s.height < best->height)) best = &s;
   if (!best) {
-    if (bottom_ + h > height_) return false;
+    if (h > height_ - bottom_) return false;
     shelves_.push_back({bottom_, h, 0});
     bottom_ += h;
     best = &shelves_.back();
@@ -69,7 +70,7 @@ void AtlasPage::Upload(const Image& image) {
   const SDL_Surface* s = image.pixels.get();
   const int w = s->w, h = s->h, x = image.x, y = image.y, pitch = s->pitch;
   auto at = [s](int col, int row) {
-    return static_cast<const Uint8*>(s->pixels) + row * s->pitch + col * 4;
+    return static_cast<const Uint8*>(s->pixels) + ptrdiff_t(row) * s->pitch + ptrdiff_t(col) * 4;
   };
   auto put = [this, pitch](SDL_Rect r, const Uint8* from) {
     SDL_UpdateTexture(texture_, &r, from, pitch);
@@ -114,6 +115,14 @@ State& S() { return ProcessState::Get<State>(); }
 
 Placement Add(SurfacePtr rgba) {
   if (!rgba || rgba->w <= 0 || rgba->h <= 0) return {};
+  // The decoder makes nothing larger; the limit keeps the sizes below with their borders
+  // far from overflow.
+  if (rgba->w > kMaxImageSide || rgba->h > kMaxImageSide) {
+    log::Error("cannot place a " + std::to_string(rgba->w) + "x" + std::to_string(rgba->h) +
+               " image in a sprite atlas: over " + std::to_string(kMaxImageSide) +
+               " pixels a side");
+    return {};
+  }
   State& s = S();
   const int image_w = rgba->w, image_h = rgba->h;
   int w = image_w + 2, h = image_h + 2;
@@ -146,7 +155,7 @@ void Remove(const Placement& placement) {
   std::erase_if(pages, [&](const auto& p) { return p.get() == placement.page; });
 }
 
-void SetPageSize(int pixels) { S().page_size = std::max(pixels, 16); }
+void SetPageSize(int pixels) { S().page_size = std::clamp(pixels, 16, kMaxImageSide); }
 int pageSize() { return S().page_size; }
 int pageCount() { return int(S().pages.size()); }
 

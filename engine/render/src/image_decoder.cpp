@@ -3,27 +3,82 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 
 namespace eng {
 namespace {
 
-constexpr float kMaxSide = 8192;  // pixels: larger than any texture we can draw
+// What a root width or height says: a size in pixels, no size of its own (a relative unit,
+// which leaves the viewBox's), or nothing usable.
+enum class Length { kPixels, kRelative, kInvalid };
 
-// A length in pixels: a number alone or with "px"; other units are not ours to convert.
-bool PixelLength(const char* text, float* out) {
+// Absolute units count at the 96 pixels an inch of CSS, which the loader uses too.
+Length ReadLength(const char* text, float* pixels) {
+  struct Unit {
+    std::string_view name;
+    float pixels;
+  };
+  static constexpr Unit kAbsolute[] = {{"", 1},
+                                       {"px", 1},
+                                       {"in", 96},
+                                       {"cm", 96 / 2.54f},
+                                       {"mm", 96 / 25.4f},
+                                       {"q", 96 / 101.6f},
+                                       {"pt", 96 / 72.f},
+                                       {"pc", 16}};
+  static constexpr std::string_view kRelative[] = {"%", "em", "ex", "rem"};
   char* end = nullptr;
-  float v = std::strtof(text, &end);
-  if (end == text) return false;
-  while (*end == ' ') ++end;
-  if (*end && std::strcmp(end, "px") != 0) return false;
-  *out = v;
-  return v > 0 && std::isfinite(v);
+  const float v = std::strtof(text, &end);
+  std::string unit(end == text ? text : end);
+  std::erase_if(unit, [](unsigned char c) { return std::isspace(c); });
+  std::transform(unit.begin(), unit.end(), unit.begin(),
+                 [](unsigned char c) { return char(std::tolower(c)); });
+  if (end == text) return unit == "auto" ? Length::kRelative : Length::kInvalid;
+  for (const Unit& u : kAbsolute)
+    if (unit == u.name) {
+      *pixels = v * u.pixels;
+      return *pixels > 0 && std::isfinite(*pixels) ? Length::kPixels : Length::kInvalid;
+    }
+  return std::find(std::begin(kRelative), std::end(kRelative), unit) != std::end(kRelative)
+             ? Length::kRelative
+             : Length::kInvalid;
 }
+
+// Four numbers, the last two a positive width and height.
+bool ReadViewBox(const char* text, float (&v)[4]) {
+  char* p = const_cast<char*>(text);
+  for (float& f : v) {
+    while (*p == ' ' || *p == ',') ++p;
+    char* end = nullptr;
+    f = std::strtof(p, &end);
+    if (end == p || !std::isfinite(f)) return false;
+    p = end;
+  }
+  return v[2] > 0 && v[3] > 0;
+}
+
+// The size a PNG's header gives: its first chunk must be IHDR, width and height first.
+bool PngSize(std::string_view bytes, uint32_t* w, uint32_t* h) {
+  constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.size() < 24 || bytes.substr(0, 8) != kSignature || bytes.substr(12, 4) != "IHDR")
+    return false;
+  auto be32 = [&bytes](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | uint8_t(bytes[at + i]);
+    return v;
+  };
+  *w = be32(16);
+  *h = be32(20);
+  return *w > 0 && *h > 0;
+}
+
+bool IsSize(const SurfacePtr& s, int w, int h) { return s && s->w == w && s->h == h; }
 
 SurfacePtr ToRgba(SDL_Surface* s) {
   if (!s) return nullptr;
@@ -33,9 +88,10 @@ SurfacePtr ToRgba(SDL_Surface* s) {
   return SurfacePtr(converted);
 }
 
+// The art scaled to fit w × h pixels, its aspect kept: the loader makes no more than that.
 SDL_Surface* LoadSvg(std::string_view bytes, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  SDL_Surface* s = w > 0 ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_LoadSVG_RW(rw);
+  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   return s;
 }
@@ -81,43 +137,41 @@ bool LooksLikeSvg(std::string_view bytes) {
   return bytes.substr(0, 4096).find("<svg") != std::string_view::npos;
 }
 
-bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* malformed,
+bool SvgAuthoredSize(std::string_view bytes, Vec2* size, std::string* why,
                      std::optional<Vec2>* origin) {
+  auto fail = [why](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
   pugi::xml_document doc;
   pugi::xml_parse_result parsed = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_minimal);
+  if (!parsed) return fail(std::string("the SVG is not well-formed: ") + parsed.description());
   pugi::xml_node svg = doc.child("svg");
-  if (!parsed || !svg) {
-    if (malformed)
-      *malformed = parsed ? std::string("no svg element")
-                          : std::string("the SVG is not well-formed: ") + parsed.description();
-    return false;
-  }
+  if (!svg) return fail("no svg element");
   float box_w = 0, box_h = 0;
   if (const char* box = svg.attribute("viewBox").as_string(nullptr)) {
     float v[4];
-    char* p = const_cast<char*>(box);
-    for (float& f : v) {
-      while (*p == ' ' || *p == ',') ++p;
-      char* end = nullptr;
-      f = std::strtof(p, &end);
-      if (end == p) return false;
-      p = end;
-    }
+    if (!ReadViewBox(box, v))
+      return fail("the SVG's viewBox is not four numbers with a positive width and height");
     box_w = v[2];
     box_h = v[3];
-    if (origin && box_w > 0 && box_h > 0) *origin = Vec2{-v[0] / box_w, (box_h + v[1]) / box_h};
+    if (origin) *origin = Vec2{-v[0] / box_w, (box_h + v[1]) / box_h};
   }
   float w = box_w, h = box_h;
-  if (auto a = svg.attribute("width"); a && !PixelLength(a.value(), &w)) return false;
-  if (auto a = svg.attribute("height"); a && !PixelLength(a.value(), &h)) return false;
-  if (!(w > 0 && h > 0 && std::isfinite(w) && std::isfinite(h))) return false;
+  for (auto [name, side] : {std::pair{"width", &w}, {"height", &h}}) {
+    pugi::xml_attribute a = svg.attribute(name);
+    if (a && ReadLength(a.value(), side) == Length::kInvalid)
+      return fail(std::string("the SVG's ") + name + " is not a positive length");
+  }
+  if (!(w > 0 && h > 0))
+    return fail("the SVG has no size: it needs a viewBox, or a width and height in absolute units");
   *size = {w, h};
   return true;
 }
 
 bool SvgRasterSize(Vec2 authored, float scale, int* w, int* h) {
   float w_px = std::ceil(authored.x * scale - 0.01f), h_px = std::ceil(authored.y * scale - 0.01f);
-  if (!(w_px <= kMaxSide && h_px <= kMaxSide)) return false;
+  if (!(w_px <= float(kMaxImageSide) && h_px <= float(kMaxImageSide))) return false;
   *w = std::max(1, int(w_px));
   *h = std::max(1, int(h_px));
   return true;
@@ -125,14 +179,18 @@ bool SvgRasterSize(Vec2 authored, float scale, int* w, int* h) {
 
 SurfacePtr RasteriseSvg(std::string_view bytes, int w, int h) {
   Vec2 authored;
+  if (w <= 0 || h <= 0 || w > kMaxImageSide || h > kMaxImageSide ||
+      !SvgAuthoredSize(bytes, &authored))
+    return nullptr;
+  // The loader reads some sizes otherwise (relative units): what it makes is checked, and
+  // the art is given the size asked for as its own when that is not it.
   SurfacePtr pixels;
-  if (w > 0 && h > 0 && SvgAuthoredSize(bytes, &authored) && !LoaderGives(authored, w, h)) {
-    if (std::string stretched = Stretched(bytes, authored, w, h); !stretched.empty())
-      pixels = ToRgba(LoadSvg(stretched, w, h));
-  } else {
-    pixels = ToRgba(LoadSvg(bytes, w, h));
-  }
-  if (pixels && (pixels->w <= 0 || pixels->h <= 0)) pixels.reset();
+  if (LoaderGives(authored, w, h)) pixels = ToRgba(LoadSvg(bytes, w, h));
+  if (IsSize(pixels, w, h)) return pixels;
+  pixels.reset();
+  if (std::string stretched = Stretched(bytes, authored, w, h); !stretched.empty())
+    pixels = ToRgba(LoadSvg(stretched, w, h));
+  if (!IsSize(pixels, w, h)) pixels.reset();
   return pixels;
 }
 
@@ -142,24 +200,11 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
     out.error = "the file is empty";
     return out;
   }
+  // Sizes are read and checked ahead, so that no pixel of an image past the limit is made.
+  int w, h;
   if (svg) {
     Vec2 authored;
-    if (!SvgAuthoredSize(bytes, &authored, &out.error, &out.svgOrigin)) {
-      if (!out.error.empty()) return out;
-      // A size we cannot read ahead (other units): let the loader tell it.
-      SurfacePtr natural(LoadSvg(bytes, 0, 0));
-      if (!natural || natural->w <= 0 || natural->h <= 0) {
-        out.error = natural ? "the SVG has no size" : IMG_GetError();
-        return out;
-      }
-      authored = {float(natural->w), float(natural->h)};
-      if (svg_scale == 1.f) {
-        out.pixels = ToRgba(natural.release());
-        out.authoredSize = authored;
-        return out;
-      }
-    }
-    int w, h;
+    if (!SvgAuthoredSize(bytes, &authored, &out.error, &out.svgOrigin)) return out;
     if (!SvgRasterSize(authored, svg_scale, &w, &h)) {
       out.error = "the SVG is too large to rasterise";
       return out;
@@ -167,11 +212,23 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
     out.pixels = RasteriseSvg(bytes, w, h);
     out.authoredSize = authored;
   } else {
+    uint32_t png_w, png_h;
+    if (!PngSize(bytes, &png_w, &png_h)) {
+      out.error = "not a PNG image";
+      return out;
+    }
+    if (png_w > uint32_t(kMaxImageSide) || png_h > uint32_t(kMaxImageSide)) {
+      out.error = "the PNG is too large: " + std::to_string(png_w) + "x" + std::to_string(png_h);
+      return out;
+    }
+    w = int(png_w);
+    h = int(png_h);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    out.pixels = ToRgba(IMG_Load_RW(rw, 1));
-    if (out.pixels) out.authoredSize = {float(out.pixels->w), float(out.pixels->h)};
+    out.pixels = ToRgba(IMG_LoadPNG_RW(rw));
+    SDL_RWclose(rw);
+    out.authoredSize = {float(w), float(h)};
   }
-  if (out.pixels && (out.pixels->w <= 0 || out.pixels->h <= 0)) out.pixels.reset();
+  if (!IsSize(out.pixels, w, h)) out.pixels.reset();
   if (!out.pixels) out.error = *IMG_GetError() ? IMG_GetError() : "not an image";
   return out;
 }

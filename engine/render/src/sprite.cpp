@@ -130,15 +130,14 @@ const Sprite* MakePlaceholder(std::string name, const SpriteOptions& options) {
                                        Checker(), true));
 }
 
-// An SVG whose size we can read ahead: its pixels are drawn in the background. Null for
-// one the loader has to measure by drawing it.
+// An SVG, its size read ahead and its pixels drawn in the background; null, logged, when its
+// size cannot be read or is too large.
 std::unique_ptr<Sprite> Pending(std::string& name, std::string_view bytes,
                                 const SpriteOptions& options, std::string_view what, bool* failed) {
   Vec2 authored;
   std::string malformed;
   std::optional<Vec2> origin;
   if (!SvgAuthoredSize(bytes, &authored, &malformed, &origin)) {
-    if (malformed.empty()) return nullptr;
     log::Error("cannot load the sprite " + std::string(what) + ": " + malformed);
     *failed = true;
     return nullptr;

@@ -52,7 +52,6 @@ TEST_F(SpritesTest, SvgIsRasterisedForTheScreenAndKeepsItsWorldSize) {
   EXPECT_EQ(size, eng::Vec2(12, 34));
   ASSERT_TRUE(eng::SvgAuthoredSize("<svg width='40px' viewBox='0,0,12,34'/>", &size));
   EXPECT_EQ(size, eng::Vec2(40, 34));
-  EXPECT_FALSE(eng::SvgAuthoredSize("<svg width='4cm' height='2cm'/>", &size));
 }
 
 TEST_F(SpritesTest, MissingAndBrokenImagesGiveAVisiblePlaceholder) {

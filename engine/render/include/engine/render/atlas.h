@@ -67,13 +67,14 @@ struct Placement {
 
 // Places an RGBA32 image on the first shared page with room, inside a one-pixel border of
 // its own edge pixels (so filtering at the edges does not bleed in neighbours); an image
-// larger than a page gets a page of its own. The page keeps the image.
+// larger than a page gets a page of its own. The page keeps the image. One past
+// kMaxImageSide is refused with a log line: an empty placement.
 Placement Add(SurfacePtr rgba);
 // Lets go of a placed image: a page of its own goes with it; on a shared page its place is
 // not given out again.
 void Remove(const Placement& placement);
 
-void SetPageSize(int pixels);  // pages made from now on; 2048 by default
+void SetPageSize(int pixels);  // pages made from now on: 16 to kMaxImageSide, 2048 by default
 int pageSize();
 int pageCount();
 // Frees every page's texture (before the renderer goes); pages upload again when drawn.
