@@ -1,13 +1,18 @@
-// The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, with its
-// floors measured in the same run: start to the first drawn menu frame; the cost of a frame
-// of bot play with and without drawing (mean and 99th percentile); heap allocations per
-// frame of play; peak resident memory; headless speed against real time. The floors: Box2D's
-// own step of the game's world (timed inside the engine's step, so the bodies, their
-// velocities, contacts and sleep are the game's own), and one frame's draw list (recorded as
-// it was sent) sent again through raw SDL calls. Prints one table; run by tools/bench.sh.
+// The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, on each
+// renderer in fresh processes, with its floors measured in the same process: start to the first
+// drawn menu frame; the cost of a frame of bot play with and without drawing (mean and 99th
+// percentile); heap allocations per frame of play and per frame's drawing; peak resident
+// memory; headless speed against real time. The floors: Box2D's own step of the game's world
+// (timed inside the engine's step, so the bodies, their velocities, contacts and sleep are the
+// game's own), and one frame's draw list (recorded as it was sent) sent again through raw SDL
+// calls, presented and synced as the window presents the game's frames (glFinish on the
+// offscreen GL). Prints one table a renderer; run by tools/bench.sh.
+//
+// bench_game [--renderer software|gpu]: both renderers unless one is named.
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,11 +30,11 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "physics_world.h"
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
-#include "resident_memory.h"
 #include "game/shell/game_manager.h"
+#include "physics_world.h"
+#include "resident_memory.h"
 #include "support/alloc_counter.h"
 
 namespace {
@@ -95,23 +100,34 @@ void b2World::Step(float dt, int32 velocity_iterations, int32 position_iteration
 namespace {
 
 // --- Phase timers: systems around the engine's drawing and around its physics world. --------
+// The drawing's allocations are the main thread's: the GL driver's apart from the rest.
 struct Stamp final : eng::EngineSystem {
   Clock::time_point fixed, render;
+  long heap = 0, driver = 0;
   void FixedStep() override { fixed = Clock::now(); }
-  void Render() override { render = Clock::now(); }
+  void Render() override {
+    render = Clock::now();
+    heap = test::ThreadHeapAllocations();
+    driver = test::ThreadDriverAllocations();
+  }
 };
 struct Spent final : eng::EngineSystem {
   Stamp* start = nullptr;
   bool times_physics = false, times_drawing = false;
   double physics_ms = 0, draw_ms = 0;
   int steps = 0;
+  std::vector<long> others, driver;  // each drawn frame's allocations
   void FixedStep() override {
     if (!times_physics) return;
     physics_ms += Ms(Clock::now() - start->fixed);
     ++steps;
   }
   void Render() override {
-    if (times_drawing) draw_ms += Ms(Clock::now() - start->render);
+    if (!times_drawing) return;
+    draw_ms += Ms(Clock::now() - start->render);
+    const long d = test::ThreadDriverAllocations() - start->driver;
+    driver.push_back(d);
+    others.push_back(test::ThreadHeapAllocations() - start->heap - d);
   }
 };
 Stamp g_draw_start, g_physics_start;
@@ -129,9 +145,18 @@ Figures Summary(std::vector<double>& ms) {
   return f;
 }
 
-bool InMenu() { return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu; }
+bool InMenu() {
+  return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
+}
 
-double RawDrawMsPerFrame(SDL_Renderer* renderer) {
+long Median(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double RawDrawMsPerFrame(eng::Window& window) {
+  SDL_Renderer* renderer = window.renderer();
   const auto t0 = Clock::now();
   for (int i = 0; i < kFrames / 10; ++i) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -142,7 +167,7 @@ double RawDrawMsPerFrame(SDL_Renderer* renderer) {
                          c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderPresent(renderer);
+    window.Present();
   }
   return Ms(Clock::now() - t0) / (kFrames / 10);
 }
@@ -159,11 +184,12 @@ std::filesystem::path DataDir(pid_t pid) {
 }
 
 // As the program starts: the same steps as its main(), up to the first drawn menu frame.
-bool StartGame() {
+bool StartGame(eng::RendererChoice renderer) {
   eng::log::SetConsole(false);
   eng::EngineOptions o;
   o.headless = true;
   o.draw_every_frame = true;  // the bench takes the window out of the frames it runs undrawn
+  o.renderer = renderer;
   o.fixed_dt = 0.02;
   o.seed = 11;
   o.seed_set = true;
@@ -183,51 +209,66 @@ bool StartGame() {
   return InMenu();
 }
 
-// Start-up in a fresh process of this benchmark, in wall-clock milliseconds from its spawn to
-// the byte it writes after its first drawn menu frame; negative when it fails.
-double StartInFreshProcess() {
-  int out[2];
-  if (pipe(out) != 0) return -1;
+const char* Name(eng::RendererChoice renderer) {
+  return renderer == eng::RendererChoice::Gpu ? "gpu" : "software";
+}
+
+// Runs this benchmark again with `args` after its own name, its output going to `out` (the
+// parent's own stdout when negative); its pid, or -1.
+pid_t SpawnSelf(std::vector<std::string> args, int out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char self[] = "/proc/self/exe", flag[] = "--start-only";
-  char* argv[] = {self, flag, nullptr};
-  const auto t0 = Clock::now();
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  args.insert(args.begin(), "/proc/self/exe");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+// Start-up in a fresh process of this benchmark, in wall-clock milliseconds from its spawn to
+// the byte it writes after its first drawn menu frame; negative when it fails.
+double StartInFreshProcess(eng::RendererChoice renderer) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  fcntl(out[0], F_SETFD, FD_CLOEXEC);
+  const auto t0 = Clock::now();
+  const pid_t pid = SpawnSelf({"--start-only", "--renderer", Name(renderer)}, out[1]);
   close(out[1]);
   double ms = -1;
   char byte = 0;
-  if (spawned == 0 && read(out[0], &byte, 1) == 1 && byte == '1') ms = Ms(Clock::now() - t0);
+  if (pid > 0 && read(out[0], &byte, 1) == 1 && byte == '1') ms = Ms(Clock::now() - t0);
   close(out[0]);
-  if (spawned == 0) {
+  if (pid > 0) {
     waitpid(pid, nullptr, 0);
     std::filesystem::remove_all(DataDir(pid));
   }
   return ms;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--start-only") {
-    const bool ok = StartGame();
-    if (ok) (void)!write(STDOUT_FILENO, "1", 1);
-    eng::Engine::Shutdown();
-    return ok ? 0 : 1;
-  }
+// The figures of one renderer, in this process; its table on stdout.
+int Measure(eng::RendererChoice renderer) {
   // Start-up, each time in a fresh process: the median and the spread of kStartRuns.
   std::vector<double> starts;
   for (int i = 0; i < kStartRuns; ++i)
-    if (double ms = StartInFreshProcess(); ms >= 0) starts.push_back(ms);
-  if (starts.empty()) return 1;
+    if (double ms = StartInFreshProcess(renderer); ms >= 0) starts.push_back(ms);
+  if (starts.empty() || !StartGame(renderer)) {
+    std::printf("renderer %s: not available (no window opened with it)\n", Name(renderer));
+    eng::Engine::Shutdown();
+    return renderer == eng::RendererChoice::Gpu ? 0 : 1;
+  }
   std::sort(starts.begin(), starts.end());
   const double start_ms = starts[starts.size() / 2];
-  if (!StartGame()) return 1;
   eng::Window* window = eng::Window::Get();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window->renderer(), &info);
+  const std::string sdl_name = info.name ? info.name : "?";
+  const bool accelerated = window->accelerated();
+  // The driver is loaded by now: its allocations can be told apart.
+  if (accelerated) test::FindDriverCode();
   // The physics world alone between its two timers; drawing between the first and the last.
   auto& physics = eng::physics_internal::PhysicsWorld::Get();
   eng::Engine::RemoveSystem(&physics);
@@ -253,6 +294,10 @@ int main(int argc, char** argv) {
   allocations.reserve(kFrames);
 
   // With drawing.
+  g_draw_spent.others.clear();
+  g_draw_spent.driver.clear();
+  g_draw_spent.others.reserve(kDrawnFrames + 1);
+  g_draw_spent.driver.reserve(kDrawnFrames + 1);
   g_physics_spent.physics_ms = g_draw_spent.draw_ms = 0;
   g_physics_spent.steps = 0;
   g_box2d_ms = 0;
@@ -262,6 +307,8 @@ int main(int argc, char** argv) {
     drawn.push_back(Ms(Clock::now() - t0));
   }
   const double engine_draw_ms = g_draw_spent.draw_ms / kDrawnFrames;
+  const long draw_allocations = Median(g_draw_spent.others);
+  const long driver_allocations = Median(g_draw_spent.driver);
 
   // Logic only: the window leaves the frame.
   eng::Engine::RemoveSystem(window);
@@ -283,10 +330,11 @@ int main(int argc, char** argv) {
   const double raw_physics_us = 1000 * g_box2d_ms / steps;
 
   // The drawing floor, on the draw list of the frame the game draws now.
+  g_draw_spent.times_drawing = false;
   g_recording = true;
   eng::Engine::Frame();
   g_recording = false;
-  const double raw_draw_ms = RawDrawMsPerFrame(window->renderer());
+  const double raw_draw_ms = RawDrawMsPerFrame(*window);
   const bot::BotStats stats = bot::Stats();
   const long peak_kb = bot::PeakResidentKilobytes();
   eng::Engine::Shutdown();
@@ -296,8 +344,9 @@ int main(int argc, char** argv) {
   // Steady frames are the frames of aiming and flight; a shot's start and end spawn objects.
   const long allocating =
       std::count_if(allocations.begin(), allocations.end(), [](long n) { return n > 0; });
-  std::sort(allocations.begin(), allocations.end());
-  const long median_allocations = allocations[allocations.size() / 2];
+  const long median_allocations = Median(allocations);
+  std::printf("renderer %s: SDL's '%s' renderer%s\n", Name(renderer), sdl_name.c_str(),
+              accelerated ? ", each frame synced by glFinish on the offscreen GL" : "");
   std::printf("| %-44s | %-16s | %-33s | %-4s |\n", "figure", "value", "floor or anchor", "");
   std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(18, '-').c_str(),
               std::string(35, '-').c_str(), std::string(6, '-').c_str());
@@ -314,6 +363,10 @@ int main(int argc, char** argv) {
   Row("heap allocations in a steady frame (median)", double(median_allocations), "", "target", 0,
       median_allocations == 0);
   Row("frames of play that allocate", 100.0 * double(allocating) / kFrames, "%", "-", 0, true);
+  Row("heap allocations drawing a frame (median)", double(draw_allocations), "", "target", 0,
+      draw_allocations == 0);
+  if (accelerated)
+    Row("  the GL driver's own besides (median)", double(driver_allocations), "", "-", 0, true);
   Row("peak resident memory", double(peak_kb) / 1024, "MiB", "-", 0, true);
   Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
       speed >= kSpeedAnchor);
@@ -321,6 +374,42 @@ int main(int argc, char** argv) {
       "(start to the first drawn menu frame in %d fresh processes, from spawn: %.1f to %.1f ms)\n"
       "(raw floors: Box2D's own step of the game's world %.2f us; SDL %.3f ms a frame for "
       "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
-      int(starts.size()), starts.front(), starts.back(), raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
+      int(starts.size()), starts.front(), starts.back(), raw_physics_us, raw_draw_ms,
+      g_calls.size(), stats.hits, stats.shots);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  // The processes this benchmark starts of itself: one renderer's figures, or its start alone.
+  if (args.size() == 3 && (args[0] == "--measure" || args[0] == "--start-only") &&
+      args[1] == "--renderer") {
+    const auto renderer =
+        args[2] == "gpu" ? eng::RendererChoice::Gpu : eng::RendererChoice::Software;
+    if (args[0] == "--measure") return Measure(renderer);
+    const bool ok = StartGame(renderer);
+    if (ok) (void)!write(STDOUT_FILENO, "1", 1);
+    eng::Engine::Shutdown();
+    return ok ? 0 : 1;
+  }
+  std::vector<const char*> renderers = {"software", "gpu"};
+  if (args.size() == 2 && args[0] == "--renderer" && (args[1] == "software" || args[1] == "gpu"))
+    renderers = {args[1] == "gpu" ? "gpu" : "software"};
+  else if (!args.empty()) {
+    std::fprintf(stderr, "usage: bench_game [--renderer software|gpu]\n");
+    return 2;
+  }
+  // Each renderer in a process of its own, so that its memory is its own.
+  int failed = 0;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    if (i > 0) std::printf("\n");
+    std::fflush(stdout);
+    int status = 1;
+    const pid_t pid = SpawnSelf({"--measure", "--renderer", renderers[i]}, -1);
+    if (pid > 0) waitpid(pid, &status, 0);
+    failed |= pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  return failed;
 }
