@@ -57,9 +57,9 @@ struct Count {
   Count operator-(const Count& o) const { return {others - o.others, driver - o.driver}; }
 };
 
-// The most the GL driver may allocate in a frame: about 13 in the menu, 40 in a round, the most
-// of them its binning memory, which grows with the pixels drawn. A draw call for each sprite
-// would make hundreds.
+// The most the GL driver may allocate in a frame: about 13 in the menu, 40 in a round, half of
+// them its binning memory, which grows with the pixels drawn, and one for each draw call. A draw
+// call for each sprite would make hundreds.
 constexpr long kMostDriverAllocations = 64;
 
 // Around the window's drawing: the first runs before the window's own Render, the second
