@@ -83,6 +83,9 @@ inline bool FindDriverCode() {
   return n > 0;
 }
 
+// Counts none apart any more: the driver may be unloaded with its renderer.
+inline void ForgetDriverCode() { g_driver_ranges.store(0, std::memory_order_release); }
+
 // The GL driver's own C allocations so far, on every thread and on the calling one.
 inline long DriverAllocations() { return g_driver_allocations.load(std::memory_order_relaxed); }
 inline long ThreadDriverAllocations() { return t_driver_allocations; }

@@ -117,6 +117,7 @@ class GameFrames : public ::testing::TestWithParam<eng::RendererChoice> {
     }
   }
   void TearDown() override {
+    test::ForgetDriverCode();
     eng::Engine::Shutdown();
     std::filesystem::remove_all(dir_);
     if (GetParam() == eng::RendererChoice::Gpu) PauseLeakChecks(false);
