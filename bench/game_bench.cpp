@@ -1,14 +1,19 @@
-// The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, with its
-// floors measured in the same run: start to the first drawn menu frame on each renderer; the
-// cost of a frame of bot play with and without drawing (mean and 99th percentile); heap
-// allocations per frame of play; peak resident memory; headless speed against real time. The
-// floors: Box2D's own step of the game's world (timed inside the engine's step, so the bodies,
-// their velocities, contacts and sleep are the game's own), and one frame's draw list
-// (recorded as it was sent) sent again through raw SDL calls. Prints one table; run by
-// tools/bench.sh. `--start` prints the start-up figures alone.
+// The whole game under the bot, headless at 1280x720 on a 0.02 s virtual clock, on each
+// renderer in fresh processes, with its floors measured in the same process: start to the first
+// drawn menu frame; the cost of a frame of bot play with and without drawing (mean and 99th
+// percentile); heap allocations per frame of play and per frame's drawing; peak resident
+// memory; headless speed against real time. The floors: Box2D's own step of the game's world
+// (timed inside the engine's step, so the bodies, their velocities, contacts and sleep are the
+// game's own), and one frame's draw list (recorded as it was sent) sent again through raw SDL
+// calls, presented and synced as the window presents the game's frames (glFinish on the
+// offscreen GL). Prints one table a renderer; run by tools/bench.sh.
+//
+// bench_game [--start] [--renderer software|gpu]: both renderers unless one is named; with
+// --start, the start-up figures alone.
 #include <SDL.h>
 #include <box2d/box2d.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,23 +102,34 @@ void b2World::Step(float dt, int32 velocity_iterations, int32 position_iteration
 namespace {
 
 // --- Phase timers: systems around the engine's drawing and around its physics world. --------
+// The drawing's allocations are the main thread's: the GL driver's apart from the rest.
 struct Stamp final : eng::EngineSystem {
   Clock::time_point fixed, render;
+  long heap = 0, driver = 0;
   void FixedStep() override { fixed = Clock::now(); }
-  void Render() override { render = Clock::now(); }
+  void Render() override {
+    render = Clock::now();
+    heap = test::ThreadHeapAllocations();
+    driver = test::ThreadDriverAllocations();
+  }
 };
 struct Spent final : eng::EngineSystem {
   Stamp* start = nullptr;
   bool times_physics = false, times_drawing = false;
   double physics_ms = 0, draw_ms = 0;
   int steps = 0;
+  std::vector<long> others, driver;  // each drawn frame's allocations
   void FixedStep() override {
     if (!times_physics) return;
     physics_ms += Ms(Clock::now() - start->fixed);
     ++steps;
   }
   void Render() override {
-    if (times_drawing) draw_ms += Ms(Clock::now() - start->render);
+    if (!times_drawing) return;
+    draw_ms += Ms(Clock::now() - start->render);
+    const long d = test::ThreadDriverAllocations() - start->driver;
+    driver.push_back(d);
+    others.push_back(test::ThreadHeapAllocations() - start->heap - d);
   }
 };
 Stamp g_draw_start, g_physics_start;
@@ -135,7 +151,14 @@ bool InMenu() {
   return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
 }
 
-double RawDrawMsPerFrame(SDL_Renderer* renderer) {
+long Median(std::vector<long> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double RawDrawMsPerFrame(eng::Window& window) {
+  SDL_Renderer* renderer = window.renderer();
   const auto t0 = Clock::now();
   for (int i = 0; i < kFrames / 10; ++i) {
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -146,7 +169,7 @@ double RawDrawMsPerFrame(SDL_Renderer* renderer) {
                          c.indices.empty() ? nullptr : c.indices.data(), int(c.indices.size()));
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_RenderPresent(renderer);
+    window.Present();
   }
   return Ms(Clock::now() - t0) / (kFrames / 10);
 }
@@ -162,13 +185,16 @@ std::filesystem::path DataDir(pid_t pid) {
   return std::filesystem::temp_directory_path() / ("fieldshot-game-bench-" + std::to_string(pid));
 }
 
-// As the program starts: the same steps as its main(), up to the first drawn menu frame.
+// As the program starts: the same steps as its main(), up to the first drawn menu frame. The
+// GPU as the program takes it by default (auto), its renderer made for the first drawn frame;
+// a start that fell back to the software renderer is not the GPU's.
 bool StartGame(eng::RendererChoice renderer) {
+  const bool gpu = renderer == eng::RendererChoice::Gpu;
   eng::log::SetConsole(false);
   eng::EngineOptions o;
   o.headless = true;
-  o.renderer = renderer;
   o.draw_every_frame = true;  // the bench takes the window out of the frames it runs undrawn
+  o.renderer = gpu ? eng::RendererChoice::Auto : eng::RendererChoice::Software;
   o.fixed_dt = 0.02;
   o.seed = 11;
   o.seed_set = true;
@@ -185,69 +211,62 @@ bool StartGame(eng::RendererChoice renderer) {
   bot::StartBot(bot_options);
   eng::Engine::Boot();
   while (!InMenu() && eng::Time::frameCount() < 1000) eng::Engine::Frame();
-  return InMenu();
+  return InMenu() && (!gpu || eng::Window::Get()->accelerated());
 }
 
-// Start-up in a fresh process of this benchmark drawing with `renderer` ("software" or
-// "gpu"), in wall-clock milliseconds from its spawn to the byte it writes after its first
-// drawn menu frame; negative when it fails.
-double StartInFreshProcess(const char* renderer) {
-  int out[2];
-  if (pipe(out) != 0) return -1;
+const char* Name(eng::RendererChoice renderer) {
+  return renderer == eng::RendererChoice::Gpu ? "gpu" : "software";
+}
+
+// Runs this benchmark again with `args` after its own name, its output going to `out` (the
+// parent's own stdout when negative); its pid, or -1.
+pid_t SpawnSelf(std::vector<std::string> args, int out) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  char self[] = "/proc/self/exe", flag[] = "--start-only";
-  std::string choice = renderer;
-  char* argv[] = {self, flag, choice.data(), nullptr};
-  const auto t0 = Clock::now();
+  if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+  args.insert(args.begin(), "/proc/self/exe");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  return spawned == 0 ? pid : -1;
+}
+
+// Start-up in a fresh process of this benchmark, in wall-clock milliseconds from its spawn to
+// the byte it writes after its first drawn menu frame; negative when it fails.
+double StartInFreshProcess(eng::RendererChoice renderer) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  fcntl(out[0], F_SETFD, FD_CLOEXEC);
+  const auto t0 = Clock::now();
+  const pid_t pid = SpawnSelf({"--start-only", "--renderer", Name(renderer)}, out[1]);
   close(out[1]);
   double ms = -1;
   char byte = 0;
-  if (spawned == 0 && read(out[0], &byte, 1) == 1 && byte == '1') ms = Ms(Clock::now() - t0);
+  if (pid > 0 && read(out[0], &byte, 1) == 1 && byte == '1') ms = Ms(Clock::now() - t0);
   close(out[0]);
-  if (spawned == 0) {
+  if (pid > 0) {
     waitpid(pid, nullptr, 0);
     std::filesystem::remove_all(DataDir(pid));
   }
   return ms;
 }
 
-// Start-up on each renderer, each time in a fresh process: the median and the spread of
-// kStartRuns. Empty when no process got as far as its first frame.
-struct StartFigures {
-  std::vector<double> runs;
-  double median() const { return runs[runs.size() / 2]; }
-};
-StartFigures TimeStarts(const char* renderer) {
-  StartFigures f;
+// Start-up, each time in a fresh process: the kStartRuns that reached their first drawn menu
+// frame, sorted.
+std::vector<double> TimeStarts(eng::RendererChoice renderer) {
+  std::vector<double> starts;
   for (int i = 0; i < kStartRuns; ++i)
-    if (double ms = StartInFreshProcess(renderer); ms >= 0) f.runs.push_back(ms);
-  std::sort(f.runs.begin(), f.runs.end());
-  return f;
+    if (double ms = StartInFreshProcess(renderer); ms >= 0) starts.push_back(ms);
+  std::sort(starts.begin(), starts.end());
+  return starts;
 }
 
-void StartRows(const StartFigures& software, const StartFigures& gpu) {
-  Row("start to first drawn menu frame, software", software.median(), "ms", "target under",
-      kStartAnchorMs, software.median() < kStartAnchorMs);
-  if (!gpu.runs.empty())
-    Row("start to first drawn menu frame, gpu", gpu.median(), "ms", "-", 0, true);
-}
-
-void StartNotes(const StartFigures& software, const StartFigures& gpu, unsigned cores) {
-  std::printf(
-      "(start to the first drawn menu frame in %d fresh processes on %u cores, from "
-      "spawn: software %.1f to %.1f ms",
-      int(software.runs.size()), cores, software.runs.front(), software.runs.back());
-  if (!gpu.runs.empty())
-    std::printf(", gpu %.1f to %.1f ms", gpu.runs.front(), gpu.runs.back());
-  else
-    std::printf(", gpu: no accelerated renderer");
-  std::printf(")\n");
+unsigned CoresAllowed() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
 }
 
 void Header() {
@@ -256,35 +275,49 @@ void Header() {
               std::string(35, '-').c_str(), std::string(6, '-').c_str());
 }
 
-unsigned CoresAllowed() {
-  cpu_set_t set;
-  return sched_getaffinity(0, sizeof set, &set) == 0 ? unsigned(CPU_COUNT(&set)) : 0;
+// The target is the software renderer's: the GPU's start loads its GL driver besides.
+void StartRow(eng::RendererChoice renderer, const std::vector<double>& starts) {
+  const double median = starts[starts.size() / 2];
+  if (renderer == eng::RendererChoice::Software)
+    Row("start to first drawn menu frame (median)", median, "ms", "target under", kStartAnchorMs,
+        median < kStartAnchorMs);
+  else
+    Row("start to first drawn menu frame (median)", median, "ms", "-", 0, true);
 }
 
-}  // namespace
+void StartNote(const std::vector<double>& starts) {
+  std::printf(
+      "(start to the first drawn menu frame in %d fresh processes on %u cores, from spawn: "
+      "%.1f to %.1f ms)\n",
+      int(starts.size()), CoresAllowed(), starts.front(), starts.back());
+}
 
-int main(int argc, char** argv) {
-  const std::string_view mode = argc > 1 ? argv[1] : "";
-  if (mode == "--start-only") {
-    // The GPU path as the program takes it by default (auto), the renderer made for the
-    // first drawn frame; a run that fell back to the software renderer does not count.
-    const bool gpu = argc > 2 && std::string_view(argv[2]) == "gpu";
-    bool ok = StartGame(gpu ? eng::RendererChoice::Auto : eng::RendererChoice::Software);
-    if (gpu) ok = ok && eng::Window::Get()->accelerated();
-    if (ok) (void)!write(STDOUT_FILENO, "1", 1);
-    eng::Engine::Shutdown();
-    return ok ? 0 : 1;
+// The figures of one renderer, in this process (its start-up alone with `start_only`); its
+// table on stdout. Only the software renderer must be there.
+int Measure(eng::RendererChoice renderer, bool start_only) {
+  const std::vector<double> starts = TimeStarts(renderer);
+  if (starts.empty() || (!start_only && !StartGame(renderer))) {
+    std::printf("renderer %s: not available (no menu frame drawn with it)\n", Name(renderer));
+    if (!start_only) {
+      eng::Engine::Shutdown();
+      std::filesystem::remove_all(DataDir(getpid()));
+    }
+    return renderer == eng::RendererChoice::Gpu ? 0 : 1;
   }
-  const StartFigures software = TimeStarts("software"), gpu = TimeStarts("gpu");
-  if (software.runs.empty()) return 1;
-  if (mode == "--start") {  // the start-up figures alone
+  if (start_only) {
+    std::printf("renderer %s: start-up alone\n", Name(renderer));
     Header();
-    StartRows(software, gpu);
-    StartNotes(software, gpu, CoresAllowed());
+    StartRow(renderer, starts);
+    StartNote(starts);
     return 0;
   }
-  if (!StartGame(eng::RendererChoice::Auto)) return 1;
   eng::Window* window = eng::Window::Get();
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window->renderer(), &info);
+  const std::string sdl_name = info.name ? info.name : "?";
+  const bool accelerated = window->accelerated();
+  // The driver is loaded by now: its allocations can be told apart.
+  if (accelerated) test::FindDriverCode();
   // The physics world alone between its two timers; drawing between the first and the last.
   auto& physics = eng::physics_internal::PhysicsWorld::Get();
   eng::Engine::RemoveSystem(&physics);
@@ -310,6 +343,10 @@ int main(int argc, char** argv) {
   allocations.reserve(kFrames);
 
   // With drawing.
+  g_draw_spent.others.clear();
+  g_draw_spent.driver.clear();
+  g_draw_spent.others.reserve(kDrawnFrames + 1);
+  g_draw_spent.driver.reserve(kDrawnFrames + 1);
   g_physics_spent.physics_ms = g_draw_spent.draw_ms = 0;
   g_physics_spent.steps = 0;
   g_box2d_ms = 0;
@@ -319,6 +356,8 @@ int main(int argc, char** argv) {
     drawn.push_back(Ms(Clock::now() - t0));
   }
   const double engine_draw_ms = g_draw_spent.draw_ms / kDrawnFrames;
+  const long draw_allocations = Median(g_draw_spent.others);
+  const long driver_allocations = Median(g_draw_spent.driver);
 
   // Logic only: the window leaves the frame.
   eng::Engine::RemoveSystem(window);
@@ -340,10 +379,11 @@ int main(int argc, char** argv) {
   const double raw_physics_us = 1000 * g_box2d_ms / steps;
 
   // The drawing floor, on the draw list of the frame the game draws now.
+  g_draw_spent.times_drawing = false;
   g_recording = true;
   eng::Engine::Frame();
   g_recording = false;
-  const double raw_draw_ms = RawDrawMsPerFrame(window->renderer());
+  const double raw_draw_ms = RawDrawMsPerFrame(*window);
   const bot::BotStats stats = bot::Stats();
   const long peak_kb = bot::PeakResidentKilobytes();
   eng::Engine::Shutdown();
@@ -353,10 +393,11 @@ int main(int argc, char** argv) {
   // Steady frames are the frames of aiming and flight; a shot's start and end spawn objects.
   const long allocating =
       std::count_if(allocations.begin(), allocations.end(), [](long n) { return n > 0; });
-  std::sort(allocations.begin(), allocations.end());
-  const long median_allocations = allocations[allocations.size() / 2];
+  const long median_allocations = Median(allocations);
+  std::printf("renderer %s: SDL's '%s' renderer%s\n", Name(renderer), sdl_name.c_str(),
+              accelerated ? ", each frame synced by glFinish on the offscreen GL" : "");
   Header();
-  StartRows(software, gpu);
+  StartRow(renderer, starts);
   Row("frame of bot play, logic only, mean", l.mean, "ms", "-", 0, true);
   Row("frame of bot play, logic only, p99", l.p99, "ms", "-", 0, true);
   Row("frame of bot play, with drawing, mean", d.mean, "ms", "-", 0, true);
@@ -368,13 +409,66 @@ int main(int argc, char** argv) {
   Row("heap allocations in a steady frame (median)", double(median_allocations), "", "target", 0,
       median_allocations == 0);
   Row("frames of play that allocate", 100.0 * double(allocating) / kFrames, "%", "-", 0, true);
+  Row("heap allocations drawing a frame (median)", double(draw_allocations), "", "target", 0,
+      draw_allocations == 0);
+  if (accelerated)
+    Row("  the GL driver's own besides (median)", double(driver_allocations), "", "-", 0, true);
   Row("peak resident memory", double(peak_kb) / 1024, "MiB", "-", 0, true);
   Row("headless speed without drawing", speed, "x", "target at least", kSpeedAnchor,
       speed >= kSpeedAnchor);
-  StartNotes(software, gpu, CoresAllowed());
+  StartNote(starts);
   std::printf(
       "(raw floors: Box2D's own step of the game's world %.2f us; SDL %.3f ms a frame for "
       "%zu recorded draw calls; the bot: %d hits of %d shots)\n",
       raw_physics_us, raw_draw_ms, g_calls.size(), stats.hits, stats.shots);
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  // The processes this benchmark starts of itself: one start-up, or one renderer's figures
+  // (its start-up alone with --start).
+  if (args.size() >= 3 && (args[0] == "--measure" || args[0] == "--start-only") &&
+      args[1] == "--renderer") {
+    const auto renderer =
+        args[2] == "gpu" ? eng::RendererChoice::Gpu : eng::RendererChoice::Software;
+    if (args[0] == "--measure") return Measure(renderer, args.size() > 3 && args[3] == "--start");
+    const bool ok = StartGame(renderer);
+    if (ok) (void)!write(STDOUT_FILENO, "1", 1);
+    eng::Engine::Shutdown();
+    return ok ? 0 : 1;
+  }
+  bool start_only = false;
+  std::vector<const char*> renderers = {"software", "gpu"};
+  bool named = false, usage = false;
+  for (size_t i = 0; i < args.size() && !usage; ++i) {
+    if (args[i] == "--start" && !start_only) {
+      start_only = true;
+    } else if (args[i] == "--renderer" && !named && i + 1 < args.size() &&
+               (args[i + 1] == "software" || args[i + 1] == "gpu")) {
+      renderers = {args[++i] == "gpu" ? "gpu" : "software"};
+      named = true;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: bench_game [--start] [--renderer software|gpu]\n");
+    return 2;
+  }
+  // Each renderer in a process of its own, so that its memory is its own.
+  int failed = 0;
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    if (i > 0) std::printf("\n");
+    std::fflush(stdout);
+    std::vector<std::string> child = {"--measure", "--renderer", renderers[i]};
+    if (start_only) child.push_back("--start");
+    int status = 1;
+    const pid_t pid = SpawnSelf(child, -1);
+    if (pid > 0) waitpid(pid, &status, 0);
+    failed |= pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  }
+  return failed;
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks (release) and prints the game's figures under the bot, each beside its
-# floor or target, all measured in the same run, and the start-up figures again on two cores;
-# then the peer scene against its raw-SDL floors on both renderers, on all cores and on two. On
-# demand, never in CI.
+# Builds the benchmarks (release) and prints the game's figures under the bot on both renderers,
+# each beside its floor or target, all measured in the same run, and the start-up figures again
+# on two cores; then the peer scene against its raw-SDL floors on both renderers, on all cores
+# and on two. On demand, never in CI.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -245,6 +245,11 @@ void Window::Render() {
     if (!Save(surface.get(), capture->path) && capture->asked_by_run) Engine::OutputFailed();
   }
   if (last_shot && !Save(ReadBackBuffer().get(), shot)) Engine::OutputFailed();
+  Present();
+}
+
+void Window::Present() {
+  if (!renderer_) return;
   SDL_RenderPresent(renderer_);
   if (finish_) finish_();
 }

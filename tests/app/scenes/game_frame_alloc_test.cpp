@@ -1,11 +1,17 @@
-// The game's frames, drawn, at 1280x720 on the software renderer: once its art has been
-// rasterised at the sizes it is drawn at and its steady layers kept as pictures, a menu frame
-// allocates nothing, and in a round the bot plays a frame's drawing allocates nothing unless
-// it made something new to draw. Outside the sanitizer's builds the C allocator's
-// allocations count too, the libraries' own temporaries among them.
+// The game's frames, drawn, at 1280x720 on each renderer: once its art has been rasterised at
+// the sizes it is drawn at and its steady layers kept as pictures, a menu frame allocates
+// nothing, and in a round the bot plays a frame's drawing allocates nothing unless it made
+// something new to draw. Outside the sanitizer's builds the C allocator's allocations count
+// too, the libraries' own temporaries among them.
+//
+// On the accelerated renderer the GL driver's own allocations are counted apart: Mesa's CPU
+// rasteriser allocates in every frame it draws, whatever it is given (a fence for each batch of
+// work it bins, its binning memory past the first block, the shaded vertices of each draw),
+// so everything but the driver is held to nothing and the driver to a few dozen a frame.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -22,24 +28,59 @@
 #include "game/shell/game_manager.h"
 #include "support/alloc_counter.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// A GL driver keeps allocations past its unload at shutdown that the leak checker cannot
+// attribute: what this thread allocates while paused goes unchecked.
+void PauseLeakChecks(bool pause) {
+#if defined(__SANITIZE_ADDRESS__)
+  pause ? __lsan_disable() : __lsan_enable();
+#else
+  (void)pause;
+#endif
+}
+
+// Allocations but the GL driver's, and the driver's: so far, on every thread or on this one.
+struct Count {
+  long others = 0, driver = 0;
+  static Count All() {
+    return {test::HeapAllocations() - test::DriverAllocations(), test::DriverAllocations()};
+  }
+  static Count Thread() {
+    return {test::ThreadHeapAllocations() - test::ThreadDriverAllocations(),
+            test::ThreadDriverAllocations()};
+  }
+  Count operator-(const Count& o) const { return {others - o.others, driver - o.driver}; }
+};
+
+// The most the GL driver may allocate in a frame: about 13 in the menu, 40 in a round, half of
+// them its binning memory, which grows with the pixels drawn, and one for each draw call. A draw
+// call for each sprite would make hundreds.
+constexpr long kMostDriverAllocations = 64;
 
 // Around the window's drawing: the first runs before the window's own Render, the second
 // after it: what the frame's drawing allocated on the main thread (the rasteriser's workers
 // draw art for new sizes meanwhile).
 struct DrawStart final : eng::EngineSystem {
-  long at = 0;
-  void Render() override { at = test::ThreadHeapAllocations(); }
+  Count at;
+  void Render() override { at = Count::Thread(); }
 };
 struct DrawEnd final : eng::EngineSystem {
   const DrawStart* start = nullptr;
-  long last = 0;  // the last frame's drawing
-  void Render() override { last = test::ThreadHeapAllocations() - start->at; }
+  Count last;  // the last frame's drawing
+  void Render() override { last = Count::Thread() - start->at; }
 };
 
-class GameFrames : public ::testing::Test {
+class GameFrames : public ::testing::TestWithParam<eng::RendererChoice> {
  protected:
-  void Start(bool bot) {
+  // False where the renderer asked for cannot draw here.
+  bool Start(bool bot) {
+    const bool gpu = GetParam() == eng::RendererChoice::Gpu;
+    if (gpu) PauseLeakChecks(true);  // to the test's end
     dir_ = std::filesystem::temp_directory_path() /
            ("fieldshot-game-alloc-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
@@ -52,23 +93,34 @@ class GameFrames : public ::testing::Test {
     o.offline = true;
     o.open_log_file = false;
     o.draw_every_frame = true;
-    // Mesa's GL driver allocates inside every frame it draws, which a count cannot tell apart.
-    o.renderer = eng::RendererChoice::Software;
+    o.renderer = GetParam();
     o.clock = eng::Clock::Parse("2026-06-01T12:00");
     o.start_scene = app::kGameSceneName;
     o.data_dir = dir_.string();
-    ASSERT_EQ(app::StartProgram(o, "test", [this] { eng::Engine::AddSystem(&start_); }), 0);
-    ASSERT_NE(eng::Window::Get(), nullptr);
+    const int started = app::StartProgram(o, "test", [this] { eng::Engine::AddSystem(&start_); });
+    if (gpu && started != 0) return false;
+    EXPECT_EQ(started, 0);
+    if (started != 0 || !eng::Window::Get()) return false;
+    EXPECT_EQ(eng::Window::Get()->accelerated(), gpu);
     bot::BotOptions options;
     options.enabled = bot;
     bot::StartBot(options);
     eng::Engine::Boot();
     end_.start = &start_;
     eng::Engine::AddSystem(&end_);
+    return true;
+  }
+  // Once a frame has been drawn: where the driver's code lies.
+  static void FindDriver() {
+    if (GetParam() == eng::RendererChoice::Gpu && test::kCountsCAllocations) {
+      ASSERT_TRUE(test::FindDriverCode()) << "the accelerated renderer's GL driver is not loaded";
+    }
   }
   void TearDown() override {
+    test::ForgetDriverCode();
     eng::Engine::Shutdown();
     std::filesystem::remove_all(dir_);
+    if (GetParam() == eng::RendererChoice::Gpu) PauseLeakChecks(false);
   }
   static void Frames(int n) {
     for (int i = 0; i < n; ++i) eng::Engine::Frame();
@@ -82,21 +134,32 @@ class GameFrames : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-TEST_F(GameFrames, AMenuFrameAllocatesNothingOnceWarm) {
-  Start(false);
+constexpr const char* kNoGpu = "no accelerated renderer on this system (no EGL device)";
+
+TEST_P(GameFrames, AMenuFrameAllocatesNothingOnceWarm) {
+  if (!Start(false)) GTEST_SKIP() << kNoGpu;
   for (int i = 0; i < 1000 && !InMenu(); ++i) eng::Engine::Frame();
   ASSERT_TRUE(InMenu());
   Frames(600);
-  const long before = test::HeapAllocations();
-  Frames(300);  // the play button's pulse included
-  EXPECT_EQ(test::HeapAllocations() - before, 0);
+  FindDriver();
+  long most_driver = 0;
+  const Count before = Count::All();
+  for (int i = 0; i < 300; ++i) {  // the play button's pulse included
+    eng::Engine::Frame();
+    most_driver = std::max(most_driver, end_.last.driver);
+  }
+  const Count made = Count::All() - before;
+  EXPECT_EQ(made.others, 0);
+  EXPECT_LE(most_driver, kMostDriverAllocations);
+  RecordProperty("driver_allocations_per_frame", std::to_string(made.driver / 300));
   EXPECT_TRUE(InMenu());
   EXPECT_GT(eng::SceneRenderer::lastFrame().pictures, 0);
 }
 
-TEST_F(GameFrames, ARoundFrameThatMakesNothingNewAllocatesNothing) {
-  Start(true);
+TEST_P(GameFrames, ARoundFrameThatMakesNothingNewAllocatesNothing) {
+  if (!Start(true)) GTEST_SKIP() << kNoGpu;
   Frames(1500);  // into the round, past its first shots: every kind of art drawn once
+  FindDriver();
   int frames = 0, steady = 0, scrolled = 0;
   for (; frames < 1500; ++frames) {
     const int rasters = eng::Sprites::rasterChanges(), texts = eng::TextBlock::quadsBuilt();
@@ -109,11 +172,18 @@ TEST_F(GameFrames, ARoundFrameThatMakesNothingNewAllocatesNothing) {
       continue;
     ++steady;
     if (drawn.pictures < 2) ++scrolled;  // the scenery drawn as it moves
-    EXPECT_EQ(end_.last, 0) << "frame " << eng::Time::frameCount();
+    EXPECT_EQ(end_.last.others, 0) << "frame " << eng::Time::frameCount();
+    EXPECT_LE(end_.last.driver, kMostDriverAllocations) << "frame " << eng::Time::frameCount();
   }
   EXPECT_GT(steady, frames * 9 / 10);
   EXPECT_GT(scrolled, 0);
   EXPECT_GT(bot::Stats().shots, 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GameFrames,
+                         ::testing::Values(eng::RendererChoice::Software, eng::RendererChoice::Gpu),
+                         [](const auto& info) {
+                           return info.param == eng::RendererChoice::Gpu ? "Gpu" : "Software";
+                         });
 
 }  // namespace

@@ -52,6 +52,9 @@ class Window final : public EngineSystem {
   // The same drawing as RGBA32 pixels; null (and a log line) on failure.
   SurfacePtr CaptureSurface(int scale = 1);
 
+  // Shows the drawn frame. On the offscreen video driver the accelerated renderer's driver is
+  // waited for too: its swap does nothing, so frames would queue up unfinished.
+  void Present();
   // Desktop-sized fullscreen and back; nothing when headless.
   void ToggleFullscreen();
   bool fullscreen() const;
