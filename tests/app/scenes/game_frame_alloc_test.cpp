@@ -57,10 +57,10 @@ struct Count {
   Count operator-(const Count& o) const { return {others - o.others, driver - o.driver}; }
 };
 
-// The most the GL driver may allocate in a frame: about 13 in the menu, 40 in a round, half of
-// them its binning memory, which grows with the pixels drawn, and one for each draw call. A draw
-// call for each sprite would make hundreds.
-constexpr long kMostDriverAllocations = 64;
+// The most the GL driver may allocate in a frame: about 13 in the menu, 40 to 70 in a round (its
+// binning memory grows with the pixels drawn and with how its threads split the work, and each
+// draw call costs one). A draw call for each sprite would make hundreds.
+constexpr long kMostDriverAllocations = 128;
 
 // Around the window's drawing: the first runs before the window's own Render, the second
 // after it: what the frame's drawing allocated on the main thread (the rasteriser's workers
