@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -254,5 +257,94 @@ TEST_F(SceneChanges, ADownloadBehindTheCurtainShowsItsBytesAtTheLowerCentre) {
   EXPECT_FALSE(agent && agent->gameObject()->activeSelf()) << "hidden when done";
   EXPECT_EQ(Logged(eng::log::Level::Error, "early"), 0);
 }
+
+// Loads for `frames` frames, reporting `progress` (any value) and throwing at `throw_at`.
+class Misbehaving final : public Tesk::SceneManagement::LoadableObject {
+ public:
+  Misbehaving(int frames, float progress, int throw_at = -1)
+      : LoadableObject("misbehaving"), frames_(frames), progress_(progress), throw_at_(throw_at) {}
+  float progress() const override { return progress_; }
+
+ protected:
+  Tesk::SceneManagement::RoutinePtr GetInstruction() override {
+    return [](Misbehaving* self) -> eng::Routine {
+      for (int i = 0; self->frames_ < 0 || i < self->frames_; ++i) {
+        if (i == self->throw_at_) throw std::runtime_error("broken download");
+        co_await eng::NextFrame{};
+      }
+    }(this)
+                                        .ToEnumerator();
+  }
+
+ private:
+  int frames_;
+  float progress_;
+  int throw_at_;
+};
+
+class ThrowingOffer final : public Tesk::SceneManagement::ISceneOffer {
+ public:
+  bool IsEmpty() override { return false; }
+  bool IsValid() override { return true; }
+  int32_t priority() override { return 50; }
+  Tesk::SceneManagement::OfferReply TryShow(const std::string&, const std::string&) override {
+    throw std::runtime_error("offer failed");
+  }
+  const std::vector<std::string>* ScenesList() override { return nullptr; }
+  std::string OfferScene() override { return {}; }
+};
+
+struct BadInput {
+  const char* name;
+  std::function<void()> in_init_scene;  // run by a start-up hook, where the texts queue
+  const char* logged;                   // the line it gets
+  eng::log::Level level;
+};
+
+class BadInputs : public SceneChanges, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputs, TheStartStillReachesTheMenuInBoundedTime) {
+  const BadInput& bad = GetParam();
+  Tesk::Utility::TeskDebugExtensions::SetEnabled(Tesk::Utility::TeskDebug::SceneLoader, true);
+  std::vector<float> progress;
+  eng::Engine::AddStartupHook(eng::HookTiming::AfterSceneLoad, "bad input", [&] {
+    bad.in_init_scene();
+    SceneLoaderBase::AddOnLoadProgressChange([&](float p) { progress.push_back(p); });
+  });
+  eng::Engine::Boot();
+  // The longest, a loadable that never moves, is given up after 30 s.
+  EXPECT_TRUE(UntilMenu(1800)) << bad.name;
+  EXPECT_GE(Logged(bad.level, bad.logged), 1) << bad.name;
+  EXPECT_TRUE(OpenPanels().empty());
+  ASSERT_FALSE(progress.empty());
+  for (float p : progress) EXPECT_TRUE(p >= 0 && p <= 1) << p;
+  for (const char* target : {"", "None"}) EXPECT_FALSE(SceneLoaderBase::SwitchToScene(target));
+  EXPECT_EQ(Logged(eng::log::Level::Error, "Switch to Null scene is impossible!"), 2);
+  EXPECT_TRUE(InMenu());
+}
+
+using Level = eng::log::Level;
+INSTANTIATE_TEST_SUITE_P(
+    Start, BadInputs,
+    ::testing::Values(
+        BadInput{"Throws", [] { std::make_shared<Misbehaving>(10, 0.5f, 3)->LoadOnZeroScene(); },
+                 "Loadable", Level::Exception},
+        BadInput{"NeverEnds", [] { std::make_shared<Misbehaving>(-1, 0.3f)->LoadOnZeroScene(); },
+                 "showed no progress for 30 s", Level::Error},
+        BadInput{"ProgressAboveOne",
+                 [] { std::make_shared<Misbehaving>(20, 7.f)->LoadOnZeroScene(); },
+                 "Load resources for scene done!", Level::Info},
+        BadInput{"ProgressNaN", [] { std::make_shared<Misbehaving>(20, NAN)->LoadOnZeroScene(); },
+                 "Load resources for scene done!", Level::Info},
+        BadInput{"ListenerThrows",
+                 [] {
+                   SceneLoaderBase::AddOnLoadProgressChange(
+                       [](float) { throw std::runtime_error("listener"); });
+                 },
+                 "OnLoadProgressChange", Level::Exception},
+        BadInput{"OfferThrows",
+                 [] { SceneLoaderBase::AddOffer(std::make_shared<ThrowingOffer>()); }, "offer",
+                 Level::Exception}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
