@@ -30,8 +30,14 @@ float OrSettings(float duration) {
 void ShowNoConnectionPanel() {
   WarningPanel* panel = WarningPanel::ShowNoConnection(true, true);
   if (!panel) return;
-  panel->OnAccept([] { SceneLoaderBase::SwitchToScene(SceneLoaderBase::first_scene(), -1); });
-  if (!panel->gameObject()->GetComponent<QuitMenu>()) panel->gameObject()->AddComponent<QuitMenu>();
+  QuitMenu* menu = panel->gameObject()->GetComponent<QuitMenu>();
+  if (!menu) menu = panel->gameObject()->AddComponent<QuitMenu>();
+  eng::Handle<QuitMenu> quit = menu;
+  panel->OnAccept([quit] {
+    // The panel stays on screen a moment as it goes: the back key is no longer its.
+    if (QuitMenu* m = quit.get()) m->set_enabled(false);
+    SceneLoaderBase::SwitchToScene(SceneLoaderBase::first_scene(), -1);
+  });
 }
 
 }  // namespace

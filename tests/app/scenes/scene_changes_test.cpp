@@ -182,9 +182,14 @@ TEST_F(SceneChanges, WithTheFirstSceneMissingTooTheNoConnectionPanelWaitsOverThe
   EXPECT_EQ(OpenPanels(), std::vector<WarningPanel*>{offline});
   EXPECT_FALSE(ExitScreenShown());
 
-  // Retry goes to the first scene once the build has it.
+  // Retry goes to the first scene once the build has it. A quick change ends while the panel
+  // is still on its way out: the back key then asks nothing of it.
   Tesk::TeskSettings::settings().first_scene_name = "game";
+  Tesk::TeskSettings::settings().transition_duration = 0;
   offline->accept_button->Press();
+  for (int i = 0; i < 100 && SceneLoaderBase::IsLoadingLevel(); ++i) eng::Engine::Frame();
+  Press("Escape");
+  EXPECT_TRUE(OpenPanels().empty());
   EXPECT_TRUE(UntilMenu(600));
   EXPECT_TRUE(OpenPanels().empty());
   EXPECT_FALSE(ServiceFade::active());
