@@ -252,6 +252,7 @@ TEST_F(SceneChanges, ADownloadBehindTheCurtainShowsItsBytesAtTheLowerCentre) {
       EXPECT_EQ(agent->message->alignment, eng::TextAnchor::UpperRight);
     }
     shown.push_back(agent->message->text);
+    if (shown.size() == 20) Shot("byte_message");
   }
   ASSERT_TRUE(InMenu());
   EXPECT_TRUE(download->isDone());
