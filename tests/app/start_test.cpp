@@ -70,6 +70,27 @@ TEST_F(Start, TheLoadersDebugLinesComeInOrderOnlyWhenAskedFor) {
   EXPECT_EQ(r.output.find("Tesk SceneLoader"), std::string::npos) << r.output;
 }
 
+TEST_F(Start, WithNoFadeTheChangeStillTakesTwoFramesAndLogsTheSameSteps) {
+  Result r = Run("--frames 2 --set transition_duration=0");
+  ASSERT_EQ(r.status, 0) << r.output;
+  nlohmann::json s = State();
+  EXPECT_EQ(s["scene"], "InitScene");
+  EXPECT_EQ(s["framework"]["scene_loader"]["transition"]["target"], "game");
+
+  r = Run("--frames 60 --set transition_duration=0 --set scene_loader_debug=true");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(State()["layout"], "Menu");
+  EXPECT_EQ(State()["framework"]["scene_loader"]["transition"], nullptr);
+  size_t at = 0;
+  for (const char* line : {"Apply TransitionHandlerMain: game", "Prepare default transition",
+                           "Call Screen Obscured event", "All Offers are checked and skipped",
+                           "Load target scene: game", "Complete TransitionHandlerMain: game"}) {
+    size_t found = r.output.find(std::string("Tesk SceneLoader ► ") + line, at);
+    ASSERT_NE(found, std::string::npos) << line << "\n" << r.output;
+    at = found;
+  }
+}
+
 TEST_F(Start, AFirstSceneTheBuildLacksIsRefused) {
   Result r = Run("--frames 5 --set first_scene_name=MainMenu");
   EXPECT_EQ(r.status, 2);

@@ -75,9 +75,6 @@ void SceneLoaderBase::LoadResources::Abandon() {
 }
 
 SceneLoaderBase::LoadResources::LoadResources() {
-  bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
-  loading_message = LocalizationManager::GetString("update_downloading",
-                                                   russian ? kRussianMessage : kEnglishMessage);
   SceneLog::Line("Load resources for scene count: " + std::to_string(loadables().size()));
 }
 

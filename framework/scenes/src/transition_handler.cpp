@@ -30,8 +30,14 @@ float OrSettings(float duration) {
 void ShowNoConnectionPanel() {
   WarningPanel* panel = WarningPanel::ShowNoConnection(true, true);
   if (!panel) return;
-  panel->OnAccept([] { SceneLoaderBase::SwitchToScene(SceneLoaderBase::first_scene(), -1); });
-  if (!panel->gameObject()->GetComponent<QuitMenu>()) panel->gameObject()->AddComponent<QuitMenu>();
+  QuitMenu* menu = panel->gameObject()->GetComponent<QuitMenu>();
+  if (!menu) menu = panel->gameObject()->AddComponent<QuitMenu>();
+  eng::Handle<QuitMenu> quit = menu;
+  panel->OnAccept([quit] {
+    // The panel stays on screen a moment as it goes: the back key is no longer its.
+    if (QuitMenu* m = quit.get()) m->set_enabled(false);
+    SceneLoaderBase::SwitchToScene(SceneLoaderBase::first_scene(), -1);
+  });
 }
 
 }  // namespace
@@ -244,7 +250,10 @@ std::shared_ptr<eng::AsyncOperation> TransitionHandler::StartTargetLoad() {
   if (load) return load;
   SceneLog::Error("First scene " + target_scene + " are not found.");
   ShowNoConnectionPanel();
-  // Stopped, so that the loader takes the panel's retry or any later switch.
+  // Stopped, so that the loader takes the panel's retry or any later switch. The curtain stays
+  // closed beneath the panel: what is behind it is a scene half changed (or none at all), and
+  // the retry's transition opens it.
+  keep_curtain_ = true;
   Halt();
   return nullptr;
 }
@@ -255,7 +264,7 @@ void TransitionHandler::Complete() {
   phase_ = Phase::Completed;
   CanvasConstructor::CreateEventSystemIfNotExist();
   if (visible_loading_ui) ServiceFade::HideLoadingUI();
-  ServiceFade::FadeScreen(0, fade_out_duration, nullptr, fade_color);
+  if (!keep_curtain_) ServiceFade::FadeScreen(0, fade_out_duration, nullptr, fade_color);
   if (SceneLoaderBase::GetTransitionHandler().get() == this) SceneLoaderBase::CompleteTransition();
 }
 

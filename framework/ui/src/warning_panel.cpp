@@ -29,6 +29,7 @@ constexpr float kBlinkLowAlpha = 0.25f;
 
 struct State {
   eng::Handle<WarningPanel> current;
+  int open = 0;  // panels shown, with a template, and not yet hiding
 };
 State& S() { return eng::ProcessState::Get<State>(); }
 
@@ -65,6 +66,8 @@ void OrderButtonsForReading(const WarningPanel& panel) {
 
 bool WarningPanel::IsShown() { return current() != nullptr; }
 
+bool WarningPanel::AnyOpen() { return S().open > 0; }
+
 WarningPanel* WarningPanel::current() {
   WarningPanel* panel = S().current.get();
   return panel && !panel->disposed_ ? panel : nullptr;
@@ -86,6 +89,8 @@ WarningPanel* WarningPanel::Show(bool layer_above_fade, bool isOrderedView) {
   panel->above_fade_ = layer_above_fade;
   S().current = panel;
   if (!panel->is_empty_template) {
+    panel->counted_ = true;
+    ++S().open;
     SetText(panel->accept_caption, LocalizationManager::GetString("button_ok", "OK"));
     SetText(panel->cancel_caption, LocalizationManager::GetString("button_cancel", "Cancel"));
     OrderButtonsForReading(*panel);
@@ -205,6 +210,7 @@ void WarningPanel::OnPointerClick(eng::PointerEventData& event) {
 void WarningPanel::HideMessage() {
   if (disposed_) return;
   disposed_ = true;
+  Uncount();
   if (S().current == this) S().current.reset();
   if (is_empty_template) {
     eng::Destroy(this);
@@ -235,6 +241,14 @@ void WarningPanel::Update() {
   if (close_delay <= -10) return;
   if (close_delay < 0) HideMessage();
   close_delay -= eng::Time::unscaledDeltaTime();
+}
+
+void WarningPanel::OnDestroy() { Uncount(); }
+
+void WarningPanel::Uncount() {
+  if (!counted_) return;
+  counted_ = false;
+  --S().open;
 }
 
 void WarningPanel::Trigger(std::string_view name) {

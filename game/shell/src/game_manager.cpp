@@ -18,7 +18,9 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/event_system.h"
 #include "framework/audio/audio_controller_base.h"
+#include "framework/core/scene_loading_state.h"
 #include "framework/services/analytics_manager.h"
+#include "framework/ui/warning_panel.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/localization_manager.h"
 #include "game/shell/menu_controller.h"
@@ -197,10 +199,13 @@ void GameManager::Update() {
   if (eng::Input::GetKeyDown(eng::Input::KeyFromName("Space"))) TakeScreenshot();
   if (loading) return;
   if (paused && eng::Time::timeScale() > 0) eng::Time::SetTimeScale(0);
-  if (InputManager::Instance()) InputManager::Instance()->Process();
+  // A service panel over the screen, or a scene change under way, has the player's input:
+  // touches on it must not press what is beneath, nor the back key act twice.
+  bool input_taken = Tesk::WarningPanel::AnyOpen() || Tesk::SceneLoadingState::IsLoadingLevel();
+  if (!input_taken && InputManager::Instance()) InputManager::Instance()->Process();
   // A press during the dispatch may have started a transition: the rest waits for it.
   if (loading) return;
-  if (eng::Input::GetKeyDown(eng::Input::Escape())) LayoutBack();
+  if (!input_taken && eng::Input::GetKeyDown(eng::Input::Escape())) LayoutBack();
   if (loading) return;
   if (currentEntry.Process) currentEntry.Process();
 }

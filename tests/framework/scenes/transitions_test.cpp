@@ -70,7 +70,13 @@ TEST_F(TransitionsTest, AMissingFirstSceneStopsTheTransitionWithAnError) {
   ASSERT_TRUE(UntilIdle(50));
   EXPECT_EQ(Errors("First scene MainMenu are not found."), 1);
   EXPECT_EQ(Active(), "other");
+  Frames(5);
+  EXPECT_TRUE(ServiceFade::active()) << "the curtain stays closed beneath the panel";
+  EXPECT_FLOAT_EQ(ServiceFade::alpha(), 1);
   EXPECT_TRUE(SceneLoaderBase::SwitchToScene("game")) << "the loader takes the next one";
+  ASSERT_TRUE(UntilIdle(50));
+  EXPECT_EQ(Active(), "game");
+  EXPECT_FALSE(ServiceFade::active()) << "and opens the curtain";
 }
 
 TEST_F(TransitionsTest, WaitingForAnAdThatNeverShowsEndsAfterFiveSeconds) {

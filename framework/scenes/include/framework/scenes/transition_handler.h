@@ -113,6 +113,7 @@ class TransitionHandler : public std::enable_shared_from_this<TransitionHandler>
   bool load_running_ = false;  // a loading routine runs now
   bool stopped_ = false;
   bool completed_ = false;
+  bool keep_curtain_ = false;  // completing leaves the screen covered
   bool ad_seen_ = false;
   Delegate<void(bool)> ad_handler_;
   eng::RoutineHandle ad_timeout_;

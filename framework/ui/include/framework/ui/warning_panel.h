@@ -30,6 +30,9 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
 
   static bool IsShown();
   static WarningPanel* current();
+  // Whether any panel that shows something is open and not yet hiding, current or not: the
+  // scene beneath it must not take touches or the back key meanwhile.
+  static bool AnyOpen();
   // A new panel, the current one from now on; `layer_above_fade` puts it above the curtain,
   // otherwise beneath the curtain and the panels already open. Without the template it is a
   // bare component on the service container that shows nothing.
@@ -86,12 +89,14 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Trigger(std::string_view name);
   void StartBlinking();
   void FadeOut();
   void PressAccept();
+  void Uncount();
   // The handler of a button click or a backdrop click, with its failure logged.
   static std::function<void()> Guarded(std::function<void()> handler);
 
@@ -102,6 +107,7 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
   bool image_presses_accept_ = false;
   bool above_fade_ = false;
   bool disposed_ = false;
+  bool counted_ = false;  // among the open panels AnyOpen sees
   eng::RoutineHandle blinking_;
 };
 
