@@ -27,9 +27,12 @@ cmake --build --preset release -j "$jobs"
 
 mkdir -p build
 asan_log=build/asan-build.log
-# A group of its own, so that a failing release test stops the whole build with the script.
-setsid nice -n 19 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
+# A process group of its own (set -m), so that a failing release test stops the whole build
+# with the script; the same session, so that its low priority counts against the tests.
+set -m
+nice -n 19 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
 asan_build=$!
+set +m
 trap 'kill -- "-$asan_build" 2>/dev/null || true' EXIT
 run_tests release
 
