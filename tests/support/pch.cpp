@@ -1,1 +1,4 @@
-// Carries the precompiled test headers; it has no code of its own.
+// Carries the precompiled test headers, and the JSON value's members for every test program.
+#include "json_instance.h"
+
+template class nlohmann::basic_json<>;
