@@ -14,6 +14,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/render/scene_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
 #include "game/shell/game_manager.h"
@@ -70,27 +71,45 @@ class GamePictures : public ::testing::Test {
     }
     return most;
   }
+  // Steps a frame and compares it with a straight drawing of it. A raster the background
+  // rasteriser hands over between the two (when is up to the machine's load) makes them differ
+  // for a reason of its own, so such a frame is passed over for the next one.
+  int StepAndCompare() {
+    for (int tries = 0; tries < 60; ++tries) {
+      const int rasters = eng::Sprites::rasterChanges();
+      eng::Engine::Frame();
+      pictures_ = eng::SceneRenderer::lastFrame().pictures;  // the capture's drawing keeps none
+      const int difference = DifferenceFromStraight();
+      if (eng::Sprites::rasterChanges() == rasters) return difference;
+    }
+    return 256;
+  }
   static bool InMenu() {
     return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
   }
 
   eng::Window* window_ = nullptr;
+  int pictures_ = 0;  // kept pictures laid in the frame last compared
   std::filesystem::path dir_;
 };
 
 TEST_F(GamePictures, TheMenuAndARoundLookAsDrawnStraight) {
   for (int i = 0; i < 1000 && !InMenu(); ++i) eng::Engine::Frame();
   ASSERT_TRUE(InMenu());
-  for (int i = 0; i < 20; ++i) eng::Engine::Frame();
-  EXPECT_GT(eng::SceneRenderer::lastFrame().pictures, 0);
-  EXPECT_LE(DifferenceFromStraight(), 3);
+  for (int i = 0; i < 19; ++i) eng::Engine::Frame();
+  EXPECT_LE(StepAndCompare(), 3);
+  EXPECT_GT(pictures_, 0);
 
   int compared = 0;
   for (int frame = 0; frame < 1500; ++frame) {
-    eng::Engine::Frame();
-    if (frame % 150 != 149 || InMenu()) continue;
-    EXPECT_GE(eng::SceneRenderer::lastFrame().pictures, 1) << "frame " << frame;
-    EXPECT_LE(DifferenceFromStraight(), 3) << "frame " << frame;
+    if (frame % 150 != 149) {
+      eng::Engine::Frame();
+      continue;
+    }
+    const int difference = StepAndCompare();
+    if (InMenu()) continue;
+    EXPECT_GE(pictures_, 1) << "frame " << frame;
+    EXPECT_LE(difference, 3) << "frame " << frame;
     ++compared;
   }
   EXPECT_GE(compared, 8);
