@@ -1,10 +1,11 @@
 #include "framework/core/loadable.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "engine/core/process_state.h"
 #include "engine/core/scene.h"
@@ -132,13 +133,27 @@ RoutinePtr LoadableObject::GetDefaultLoader() {
 }
 
 bool LoadableObject::IsValidURL() const {
-  try {
-    static const std::regex kHttps(R"(^https://[^\s/?#:@]+(:[0-9]+)?([/?#][^\s]*)?$)",
-                                   std::regex::icase);
-    return std::regex_match(identifier_, kHttps);
-  } catch (...) {
-    return false;
+  // "https://", a host, an optional ":port", then nothing or a path, query or fragment; no
+  // white space anywhere.
+  static constexpr std::string_view kScheme = "https://";
+  const std::string_view url = identifier_;
+  if (url.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return false;
+  auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  size_t i = kScheme.size();
+  const size_t host = i;
+  while (i < url.size() && !space(url[i]) && std::string_view("/?#:@").find(url[i]) == url.npos)
+    ++i;
+  if (i == host) return false;
+  if (i < url.size() && url[i] == ':') {
+    const size_t port = ++i;
+    while (i < url.size() && std::isdigit(static_cast<unsigned char>(url[i]))) ++i;
+    if (i == port) return false;
   }
+  if (i == url.size()) return true;
+  if (std::string_view("/?#").find(url[i]) == url.npos) return false;
+  return std::none_of(url.begin() + i, url.end(), space);
 }
 
 std::string LoadableObject::GetProgressBytesString() const {

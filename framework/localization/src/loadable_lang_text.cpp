@@ -1,7 +1,7 @@
 #include "framework/localization/loadable_lang_text.h"
 
 #include <cmath>
-#include <regex>
+#include <string_view>
 
 #include "engine/core/application.h"
 #include "engine/core/paths.h"
@@ -50,10 +50,27 @@ void LoadableLangText::set_allow_loopback_http(bool allow) { S().allow_loopback_
 
 float LoadableLangText::progress() const { return std::fmod(eng::Time::unscaledTime(), 1.f); }
 
+namespace {
+
+// "http://127.0.0.1", an optional ":port", then a path on one line.
+bool IsLoopbackHttp(std::string_view url) {
+  static constexpr std::string_view kHost = "http://127.0.0.1";
+  if (!url.starts_with(kHost)) return false;
+  size_t i = kHost.size();
+  if (i < url.size() && url[i] == ':') {
+    const size_t port = ++i;
+    while (i < url.size() && url[i] >= '0' && url[i] <= '9') ++i;
+    if (i == port) return false;
+  }
+  if (i == url.size() || url[i] != '/') return false;
+  return url.find_first_of("\r\n", i) == url.npos;
+}
+
+}  // namespace
+
 bool LoadableLangText::IsRemote() const {
   if (IsValidURL()) return true;
-  static const std::regex kLoopback(R"(^http://127\.0\.0\.1(:[0-9]+)?/.*$)");
-  return allow_loopback_http() && std::regex_match(identifier(), kLoopback);
+  return allow_loopback_http() && IsLoopbackHttp(identifier());
 }
 
 bool LoadableLangText::Parse(const std::string& content) {

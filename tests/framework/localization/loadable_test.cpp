@@ -100,7 +100,10 @@ TEST_F(LoadableTest, OnlyWellFormedHttpsAddressesAreUrls) {
        {std::pair{"https://texts.example/lang/english", true},
         std::pair{"HTTPS://texts.example:8443/a", true}, std::pair{"http://texts.example/a", false},
         std::pair{"https://", false}, std::pair{"https://a b/c", false},
-        std::pair{"LanguageText/Textenglish", false}}) {
+        std::pair{"LanguageText/Textenglish", false}, std::pair{"https://t.example?q=1#f", true},
+        std::pair{"https://t.example:/a", false}, std::pair{"https://t.example:80x", false},
+        std::pair{"https://user@t.example/", false}, std::pair{"https://t.example/a\tb", false},
+        std::pair{"https:///a", false}}) {
     EXPECT_EQ(FrameCounter(id, 0).IsValidURL(), valid) << id;
   }
 }
