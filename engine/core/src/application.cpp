@@ -22,6 +22,8 @@ struct State {
   bool offline = false;
   int sleep_timeout = -2;
   int width = 1280, height = 720;
+  std::optional<ScreenInset> safe_area;
+  bool safe_area_misfit_logged = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::string identifier = Product().identifier;
   std::string version = Product().version;
@@ -154,7 +156,26 @@ namespace Screen {
 int width() { return S().width; }
 int height() { return S().height; }
 float dpi() { return 96.f; }
-ScreenRect safeArea() { return {0, 0, float(S().width), float(S().height)}; }
+ScreenRect safeArea() {
+  State& s = S();
+  ScreenRect whole{0, 0, float(s.width), float(s.height)};
+  if (!s.safe_area) return whole;
+  const ScreenInset& a = *s.safe_area;
+  if (a.left + a.width > s.width || a.top + a.height > s.height) {
+    if (!s.safe_area_misfit_logged)
+      log::Warning("Screen: the safe area " + std::to_string(a.width) + "x" +
+                   std::to_string(a.height) + " at " + std::to_string(a.left) + "," +
+                   std::to_string(a.top) + " does not fit the " + std::to_string(s.width) + "x" +
+                   std::to_string(s.height) + " screen; the whole screen is used");
+    s.safe_area_misfit_logged = true;
+    return whole;
+  }
+  return {float(a.left), float(s.height - a.top - a.height), float(a.width), float(a.height)};
+}
+void SetSafeArea(std::optional<ScreenInset> area) {
+  S().safe_area = area;
+  S().safe_area_misfit_logged = false;
+}
 ScreenOrientation orientation() {
   return S().width >= S().height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
 }

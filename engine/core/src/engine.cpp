@@ -83,6 +83,8 @@ std::optional<std::string> Init(const EngineOptions& o) {
   Application::SetPlatform(o.platform);
   Application::SetIdentity(o.product.identifier, o.product.version);
   Screen::SetSize(o.width, o.height);
+  Screen::SetSafeArea(o.safe_area);
+  if (o.safe_area) Screen::safeArea();  // one that does not fit the screen is told at start
   uint64_t seed =
       o.seed_set ? o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count());
   Random::Seed(seed);

@@ -20,6 +20,22 @@ std::string ParseSize(std::string_view v, EngineOptions& o) {
   return {};
 }
 
+// L,T,W,H: left and top from the screen's top left, then the size, in pixels.
+std::string ParseSafeArea(std::string_view v, EngineOptions& o) {
+  int parts[4];
+  for (int i = 0; i < 4; ++i) {
+    size_t comma = i < 3 ? v.find(',') : v.size();
+    if (comma == std::string_view::npos) return "expected L,T,W,H in pixels, e.g. 0,80,1080,2200";
+    auto n = ParseInteger(v.substr(0, comma));
+    if (!n || *n < 0 || *n > 16384) return "expected L,T,W,H with whole pixels from 0 to 16384";
+    parts[i] = int(*n);
+    v.remove_prefix(comma == v.size() ? comma : comma + 1);
+  }
+  if (parts[2] == 0 || parts[3] == 0) return "expected a safe area of a width and height above 0";
+  o.safe_area = ScreenInset{parts[0], parts[1], parts[2], parts[3]};
+  return {};
+}
+
 }  // namespace
 
 std::string ReplayFlags(const EngineOptions& o, uint64_t seed) {
@@ -32,6 +48,9 @@ std::string ReplayFlags(const EngineOptions& o, uint64_t seed) {
     flags += " --fixed-dt " + std::string(dt, end);
   }
   if (o.offline) flags += " --offline";
+  if (const auto& a = o.safe_area)
+    flags += " --safe-area " + std::to_string(a->left) + "," + std::to_string(a->top) + "," +
+             std::to_string(a->width) + "," + std::to_string(a->height);
   if (!o.start_scene.empty()) flags += " --scene " + o.start_scene;
   if (o.platform != RuntimePlatform::LinuxPlayer)
     flags += " --platform " + std::string(Application::PlatformName(o.platform));
@@ -64,6 +83,9 @@ void AddEngineFlags(FlagParser& p, EngineOptions& o) {
         });
   p.Add("--size", "WxH", "the screen size in pixels (default 1280x720)",
         [&o](std::string_view v) { return ParseSize(v, o); });
+  p.Add("--safe-area", "L,T,W,H",
+        "the device's safe rectangle in screen pixels, left and top from the top left",
+        [&o](std::string_view v) { return ParseSafeArea(v, o); });
   p.Add("--clock", "YYYY-MM-DDTHH:MM", "the device's local date and time at start",
         [&o](std::string_view v) -> std::string {
           auto t = Clock::Parse(v);

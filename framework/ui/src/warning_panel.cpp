@@ -74,9 +74,6 @@ WarningPanel* WarningPanel::current() {
 }
 
 WarningPanel* WarningPanel::Show(bool layer_above_fade, bool isOrderedView) {
-  // Registration with the ordered views is not made here: panels beneath the fade are not
-  // hidden by other views.
-  (void)isOrderedView;
   S().current.reset();  // the earlier panel stays open and keeps working
   eng::GameObject* go = ServiceContainer::InstantiateUI(template_path, !layer_above_fade);
   WarningPanel* panel = go ? go->GetComponent<WarningPanel>() : nullptr;
@@ -94,6 +91,8 @@ WarningPanel* WarningPanel::Show(bool layer_above_fade, bool isOrderedView) {
     SetText(panel->accept_caption, LocalizationManager::GetString("button_ok", "OK"));
     SetText(panel->cancel_caption, LocalizationManager::GetString("button_cancel", "Cancel"));
     OrderButtonsForReading(*panel);
+    // Above the fade a panel outranks every view, so only those beneath it take part.
+    if (!layer_above_fade && isOrderedView) OrderedViewsManager::AddView(panel, 0);
     panel->Trigger("Show");
   }
   return panel;
@@ -243,7 +242,19 @@ void WarningPanel::Update() {
   close_delay -= eng::Time::unscaledDeltaTime();
 }
 
-void WarningPanel::OnDestroy() { Uncount(); }
+void WarningPanel::OnDestroy() {
+  Uncount();
+  OrderedViewsManager::RemoveView(this);
+}
+
+void WarningPanel::OnVisibilityChanged(bool visible) {
+  eng::GameObject* go = gameObject();
+  bool was_active = go->activeSelf();
+  go->SetActive(visible);
+  if (!visible || disposed_) return;
+  S().current = this;
+  if (!was_active) Trigger("Show");
+}
 
 void WarningPanel::Uncount() {
   if (!counted_) return;

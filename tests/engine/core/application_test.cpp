@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/flags.h"
+#include "engine_flags.h"
 
 namespace {
 
@@ -58,6 +59,11 @@ TEST(EngineFlags, ParseValuesAndRejectBadOnes) {
       {{"x", "--headless=1"}, "takes no value"},
       {{"x", "--fixed-dt", "0.0000009"}, "--fixed-dt: expected seconds from 0.000001 to 1"},
       {{"x", "--fixed-dt", "1e-300"}, "--fixed-dt"},
+      {{"x", "--safe-area", "0,80,1080"}, "L,T,W,H"},
+      {{"x", "--safe-area", "0,80,1080,2200,5"}, "L,T,W,H"},
+      {{"x", "--safe-area", "-1,80,1080,2200"}, "L,T,W,H"},
+      {{"x", "--safe-area", "0,80,0,2200"}, "above 0"},
+      {{"x", "--safe-area", "0,80,1080,0"}, "above 0"},
   };
   for (auto& c : bad) {
     eng::EngineOptions o2;
@@ -67,6 +73,34 @@ TEST(EngineFlags, ParseValuesAndRejectBadOnes) {
     ASSERT_TRUE(error) << c.args[1];
     EXPECT_NE(error->find(c.why), std::string::npos) << *error;
   }
+}
+
+TEST(SafeArea, FlagIsFromTheTopLeftAndTheScreenIsFromTheBottomLeft) {
+  eng::EngineOptions o;
+  eng::FlagParser p;
+  eng::AddEngineFlags(p, o);
+  const char* args[] = {"fieldshot", "--safe-area", "0,120,1080,2200"};
+  ASSERT_FALSE(p.Parse(3, args));
+  ASSERT_TRUE(o.safe_area);
+  EXPECT_NE(eng::ReplayFlags(o, 1).find("--safe-area 0,120,1080,2200"), std::string::npos);
+
+  eng::Screen::SetSize(1080, 2400);
+  eng::Screen::SetSafeArea(o.safe_area);
+  eng::ScreenRect r = eng::Screen::safeArea();
+  EXPECT_EQ(r.x, 0);
+  EXPECT_EQ(r.y, 80);  // 2400 - 120 - 2200
+  EXPECT_EQ(r.width, 1080);
+  EXPECT_EQ(r.height, 2200);
+
+  // A rectangle past the screen's edge (the window was made smaller) is not used.
+  eng::Screen::SetSize(1080, 1920);
+  r = eng::Screen::safeArea();
+  EXPECT_EQ(r.y, 0);
+  EXPECT_EQ(r.height, 1920);
+
+  eng::Screen::SetSafeArea(std::nullopt);
+  EXPECT_EQ(eng::Screen::safeArea().width, 1080);
+  eng::Screen::SetSize(1280, 720);
 }
 
 }  // namespace

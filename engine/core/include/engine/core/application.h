@@ -32,6 +32,11 @@ struct ScreenRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, origin bottom left
 };
 
+// A rectangle given from the screen's top left (as a device reports its cut-outs).
+struct ScreenInset {
+  int left = 0, top = 0, width = 0, height = 0;  // pixels
+};
+
 namespace Application {
 void Quit();
 bool quitRequested();
@@ -71,7 +76,10 @@ namespace Screen {
 int width();
 int height();
 float dpi();
+// The part of the screen clear of cut-outs; the whole screen unless one was set. A set
+// rectangle that does not fit the screen of the moment counts as the whole screen.
 ScreenRect safeArea();
+void SetSafeArea(std::optional<ScreenInset> area);  // --safe-area and tests
 ScreenOrientation orientation();
 void SetSize(int width, int height);  // set by the window
 }  // namespace Screen

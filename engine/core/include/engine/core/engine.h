@@ -36,6 +36,9 @@ struct EngineOptions {
   std::string record_file;  // --record: the run's input events as an input script
   std::string start_scene;  // empty: build scene 0
   bool offline = false;
+  // --safe-area: the device's safe rectangle, left and top from the top left; none is the
+  // whole screen.
+  std::optional<ScreenInset> safe_area;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool window = true;  // false: no SDL video at all (tests)
   RendererChoice renderer = RendererChoice::Auto;

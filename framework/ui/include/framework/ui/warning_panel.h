@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/event_handlers.h"
+#include "framework/ui/ordered_views_manager.h"
 
 namespace eng {
 class Animator;
@@ -22,7 +23,9 @@ class Text;
 
 namespace Tesk {
 
-class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
+class WarningPanel : public eng::Component,
+                     public eng::IPointerClickHandler,
+                     public IOrderedView {
  public:
   static constexpr std::string_view template_path = "WarningPanel";
   // The picture of the no-connection panel (the resource "Nointernet"), in the assets folder.
@@ -72,6 +75,8 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
   bool layerAboveFade() const { return above_fade_; }
 
   void OnPointerClick(eng::PointerEventData& event) override;
+  // A panel beneath the fade hides while a view of a higher order shows.
+  void OnVisibilityChanged(bool visible) override;
 
   // Set by the template; the animator may be missing.
   eng::Handle<eng::Animator> animator;  // takes the triggers "Show" and "Hide"
