@@ -78,9 +78,7 @@ void Touch() {
 
 }  // namespace
 
-IOrderedView* OrderedViewsManager::ViewNode::value() const {
-  return component ? view : nullptr;
-}
+IOrderedView* OrderedViewsManager::ViewNode::value() const { return component ? view : nullptr; }
 
 const std::vector<Node>& OrderedViewsManager::nodes() { return S().stack; }
 

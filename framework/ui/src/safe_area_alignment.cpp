@@ -18,7 +18,7 @@ void SafeAreaAlignment::Start() {
 void SafeAreaAlignment::SetAlignment() {
   eng::Transform& t = transform();
   t.SetPosition(CalculatePosition(t.position(), GetScreen::FindCamera(), hAlign, vAlign, xOffset,
-                                   yOffset, relativeSafeArea));
+                                  yOffset, relativeSafeArea));
 }
 
 eng::Vec3 SafeAreaAlignment::CalculatePosition(eng::Vec3 current, const eng::Camera* mainCamera,
@@ -38,16 +38,30 @@ eng::Vec3 SafeAreaAlignment::CalculatePosition(eng::Vec3 current, const eng::Cam
     centre = mainCamera->transform().position();
   }
   switch (horizontal) {
-    case SafeHorizontalAlignment::Left: current.x = low.x + xOffset; break;
-    case SafeHorizontalAlignment::Center: current.x = centre.x + xOffset; break;
-    case SafeHorizontalAlignment::Right: current.x = high.x + xOffset; break;
-    case SafeHorizontalAlignment::None: break;
+    case SafeHorizontalAlignment::Left:
+      current.x = low.x + xOffset;
+      break;
+    case SafeHorizontalAlignment::Center:
+      current.x = centre.x + xOffset;
+      break;
+    case SafeHorizontalAlignment::Right:
+      current.x = high.x + xOffset;
+      break;
+    case SafeHorizontalAlignment::None:
+      break;
   }
   switch (vertical) {
-    case SafeVerticalAlignment::Top: current.y = high.y + yOffset; break;
-    case SafeVerticalAlignment::Center: current.y = centre.y + yOffset; break;
-    case SafeVerticalAlignment::Bottom: current.y = low.y + yOffset; break;
-    case SafeVerticalAlignment::None: break;
+    case SafeVerticalAlignment::Top:
+      current.y = high.y + yOffset;
+      break;
+    case SafeVerticalAlignment::Center:
+      current.y = centre.y + yOffset;
+      break;
+    case SafeVerticalAlignment::Bottom:
+      current.y = low.y + yOffset;
+      break;
+    case SafeVerticalAlignment::None:
+      break;
   }
   return current;
 }
@@ -61,16 +75,30 @@ eng::Vec2 SafeAreaAlignment::CalculateOffsetForPosition(eng::Vec3 position,
   eng::Vec3 centre = mainCamera->transform().position();
   eng::Vec2 offset{0, 0};
   switch (horizontal) {
-    case SafeHorizontalAlignment::Left: offset.x = position.x - low.x; break;
-    case SafeHorizontalAlignment::Center: offset.x = position.x - centre.x; break;
-    case SafeHorizontalAlignment::Right: offset.x = position.x - high.x; break;
-    case SafeHorizontalAlignment::None: break;
+    case SafeHorizontalAlignment::Left:
+      offset.x = position.x - low.x;
+      break;
+    case SafeHorizontalAlignment::Center:
+      offset.x = position.x - centre.x;
+      break;
+    case SafeHorizontalAlignment::Right:
+      offset.x = position.x - high.x;
+      break;
+    case SafeHorizontalAlignment::None:
+      break;
   }
   switch (vertical) {
-    case SafeVerticalAlignment::Top: offset.y = position.y - high.y; break;
-    case SafeVerticalAlignment::Bottom: offset.y = position.y - low.y; break;
-    case SafeVerticalAlignment::Center: offset.y = position.y - centre.y; break;
-    case SafeVerticalAlignment::None: break;
+    case SafeVerticalAlignment::Top:
+      offset.y = position.y - high.y;
+      break;
+    case SafeVerticalAlignment::Bottom:
+      offset.y = position.y - low.y;
+      break;
+    case SafeVerticalAlignment::Center:
+      offset.y = position.y - centre.y;
+      break;
+    case SafeVerticalAlignment::None:
+      break;
   }
   return offset;
 }

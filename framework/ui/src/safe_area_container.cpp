@@ -42,8 +42,7 @@ float SafeAreaContainer::top() { return MaxSafeAreaWorld().y; }
 void SafeAreaContainer::Awake() {
   container = GetComponent<eng::RectTransform>();
   if (!container) {
-    eng::log::Error("Cannot apply safe area - no RectTransform found on " +
-                    gameObject()->name());
+    eng::log::Error("Cannot apply safe area - no RectTransform found on " + gameObject()->name());
     return;
   }
   Refresh();

@@ -148,6 +148,25 @@ TEST_F(WarningPanelTest, TheNoConnectionImageBlinksAndAClickOnItAccepts) {
   EXPECT_TRUE(panel->disposed());
 }
 
+TEST_F(WarningPanelTest, BeneathTheFadeOnlyTheNewestOrderedPanelShows) {
+  WarningPanel* older = WarningPanel::Show("older", false);
+  WarningPanel* loose = WarningPanel::Show("not ordered", false, false);
+  WarningPanel* newer = WarningPanel::Show("newer", false);
+  EXPECT_FALSE(older->gameObject()->activeSelf());
+  EXPECT_TRUE(loose->gameObject()->activeSelf());
+  EXPECT_TRUE(newer->gameObject()->activeSelf());
+  EXPECT_EQ(Tesk::OrderedViewsManager::nodes().size(), 2u);
+
+  // The newer one leaves when its object goes; the older one shows and is current again.
+  newer->HideMessage();
+  Wait(0.6f);
+  EXPECT_TRUE(older->gameObject()->activeSelf());
+  EXPECT_EQ(WarningPanel::current(), older);
+  WarningPanel::Show("above", true);
+  EXPECT_TRUE(older->gameObject()->activeSelf());  // above the fade: not an ordered view
+  EXPECT_EQ(Tesk::OrderedViewsManager::nodes().size(), 1u);
+}
+
 using NoWarningTemplate = test::ServicePanelsTest;
 
 TEST_F(NoWarningTemplate, ThePanelIsABareComponentThatShowsNothing) {

@@ -16,7 +16,7 @@ enum class SafeHorizontalAlignment { None = 0, Left = 1, Center = 2, Right = 3 }
 
 class SafeAreaAlignment : public eng::Component {
  public:
-  bool awakeApply = true;  // align when created; otherwise at the first start
+  bool awakeApply = true;        // align when created; otherwise at the first start
   bool relativeSafeArea = true;  // against the safe rectangle; otherwise the camera's view
   SafeVerticalAlignment vAlign = SafeVerticalAlignment::None;
   SafeHorizontalAlignment hAlign = SafeHorizontalAlignment::None;

@@ -23,9 +23,7 @@ class Text;
 
 namespace Tesk {
 
-class WarningPanel : public eng::Component,
-                     public eng::IPointerClickHandler,
-                     public IOrderedView {
+class WarningPanel : public eng::Component, public eng::IPointerClickHandler, public IOrderedView {
  public:
   static constexpr std::string_view template_path = "WarningPanel";
   // The picture of the no-connection panel (the resource "Nointernet"), in the assets folder.
