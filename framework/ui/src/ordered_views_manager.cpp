@@ -177,6 +177,8 @@ void OrderedViewsManager::AddView(IOrderedView* view, int32_t order) {
   if (own < s.stack.size()) {
     int32_t current = s.stack[own].order;
     if (current == wanted || (order == 0 && current == s.stack.front().order)) {
+      eng::log::Info("Ordered Views: the view is listed already, with order " +
+                     std::to_string(current));
       if (top_lost) Refresh();
       return;
     }

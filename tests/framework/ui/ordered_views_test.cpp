@@ -45,10 +45,11 @@ TEST_F(OrderedViews, OnlyTheTopGroupShowsAndRemovingItShowsTheNext) {
   EXPECT_EQ(OrderedViewsManager::topNode()->order, 2);
   EXPECT_EQ(OrderedViewsManager::GetNextOrder(), 3);
 
-  // Added again with 0 while on top: left alone, told nothing new.
+  // Added again with 0 while on top: left alone, told nothing new, and noted.
   int told = b->calls;
   OrderedViewsManager::AddView(b);
   EXPECT_EQ(b->calls, told);
+  EXPECT_EQ(Logged(Level::Info, "Ordered Views: the view is listed already, with order 2"), 1);
   EXPECT_EQ(OrderedViewsManager::nodes().size(), 2u);
 
   OrderedViewsManager::RemoveView(b);
