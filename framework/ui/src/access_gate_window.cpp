@@ -171,6 +171,4 @@ void AccessGateWindow::DestroyWindow() { shared_->Close(); }
 
 bool AccessGateWindow::Locked() { return LockRemaining() > 0; }
 
-void AccessGateWindow::ResetMisses() { M() = Misses{}; }
-
 }  // namespace Tesk

@@ -41,10 +41,8 @@ class AccessGateWindow : public CanvasConstructor {
   [[deprecated("use CancelGate")]] void LoadFirstScene() { CancelGate(); }
   void DestroyWindow();
 
-  // Whether wrong codes have locked the gate at this moment.
+  // Whether wrong codes have locked the gate at this moment (for every gate of the process).
   static bool Locked();
-  // Misses and locks belong to the process; tests start from none.
-  static void ResetMisses();
 
   struct Shared;
 
