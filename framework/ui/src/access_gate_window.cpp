@@ -151,7 +151,7 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler OnSucces
   eng::Text* notice = AddText(&baseObject->transform(), eng::Vec2{0, 0}, eng::Vec2{1, 1});
   notice->text =
       LocalizationManager::GetString("gate_locked", "Too many wrong codes. Wait a little.");
-  notice->color = eng::Color(0.8f, 0.1f, 0.1f, 1);
+  notice->color = eng::Color(1, 0.45f, 0.4f, 1);  // reads on the dark screen behind
   s.lock_notice = notice;
   // A gate opened again during a lock shows what is left of it.
   s.ShowLock(LockRemaining() > 0);

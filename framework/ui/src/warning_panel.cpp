@@ -257,7 +257,13 @@ WarningPanel* WarningPanel::SetEndlessProgress(bool with_rotation) {
   indicator->type = eng::ImageType::Filled;
   if (with_rotation && !indicator->GetComponent<EndlessRotation>())
     indicator->gameObject()->AddComponent<EndlessRotation>();
-  eng::Handle<eng::Image> target = indicator;
+  StartEndlessRoutine();
+  endless_process_enabled = true;
+  return this;
+}
+
+void WarningPanel::StartEndlessRoutine() {
+  eng::Handle<eng::Image> target = process_indicator;
   endless_ = StartRoutine([](eng::Handle<eng::Image> image) -> eng::Routine {
     for (;;) {
       eng::Image* i = image.get();
@@ -272,8 +278,11 @@ WarningPanel* WarningPanel::SetEndlessProgress(bool with_rotation) {
       co_await eng::NextFrame{};
     }
   }(target));
-  endless_process_enabled = true;
-  return this;
+}
+
+void WarningPanel::OnEnable() {
+  // Hidden behind another view, the panel's routines stopped; the indicator runs on.
+  if (endless_process_enabled && !endless_) StartEndlessRoutine();
 }
 
 void WarningPanel::StopEndlessProgress() {

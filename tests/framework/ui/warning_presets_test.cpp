@@ -64,7 +64,13 @@ TEST_F(WarningPresetsTest, AFixedProgressStopsTheEndlessIndicatorAndHidingStopsI
   WarningPanel* panel = WarningPanel::Show("loading", true)->SetEndlessProgress();
   panel->SetEndlessProgress();  // once running, a second call adds nothing
   eng::Image* ring = panel->process_indicator.get();
+  // Hidden and shown again (as beneath another view), the ring still moves.
+  panel->gameObject()->SetActive(false);
+  Frames(1);
+  panel->gameObject()->SetActive(true);
+  float fill = ring->fillAmount;
   Frames(3);
+  EXPECT_NE(ring->fillAmount, fill);
   panel->SetProgress(0.4f);
   EXPECT_FALSE(panel->endlessProgressRunning());
   Frames(3);

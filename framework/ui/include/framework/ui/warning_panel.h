@@ -107,6 +107,7 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
 
  protected:
   void Update() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
@@ -115,6 +116,7 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler {
   void FadeOut();
   void PressAccept();
   void Uncount();
+  void StartEndlessRoutine();
   void StopEndlessProgress();
   // The handler of a button click or a backdrop click, with its failure logged.
   static std::function<void()> Guarded(std::function<void()> handler);
