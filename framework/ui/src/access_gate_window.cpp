@@ -140,6 +140,10 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler OnSucces
   s.field = field;
 
   std::weak_ptr<Shared> weak = shared_;
+  // Return on the keyboard is the Enter button.
+  field->onSubmit.Add([weak](const std::string&) {
+    if (auto p = weak.lock()) p->Check();
+  });
   s.enter = AddButton(&baseObject->transform(),
                       LocalizationManager::GetString("gate_enter", "Enter"), [weak] {
                         if (auto p = weak.lock()) p->Check();

@@ -1,5 +1,7 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,24 @@ TEST_F(AccessGateTest, TheRightCodeClosesTheCanvasBeforeTheHandlerRuns) {
   EXPECT_FALSE(canvas_shown_in_handler);
   Frames(1);
   EXPECT_EQ(canvas(), nullptr);
+}
+
+TEST_F(AccessGateTest, ACodeTypedIntoTheFieldOpensWithReturn) {
+  AccessGateWindow gate("2580", handler);
+  Frames(1);
+  TapOn(gate.passwordInput());
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  std::strncpy(e.text.text, "25a80", sizeof(e.text.text) - 1);  // a PIN takes digits only
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_EQ(gate.passwordInput()->text(), "2580");
+  e = {};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_RETURN;
+  SDL_PushEvent(&e);
+  Frames(1);
+  EXPECT_EQ(opened.size(), 1u);
 }
 
 TEST_F(AccessGateTest, WrongEmptyOrUnsetCodesKeepTheGateShut) {

@@ -5,6 +5,7 @@
 #include "engine/core/application.h"
 #include "engine/core/time.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/ui/destroy_with_delay.h"
 #include "ui_framework_fixture.h"
 
 namespace {
@@ -12,6 +13,12 @@ namespace {
 using Tesk::NoInternetPlug;
 
 struct NoInternetPlugTest : test::FrameworkUiTest {
+  void SetUp() override {
+    FrameworkUiTest::SetUp();
+    // The way back online is the machine's own network.
+    if (eng::Application::internetReachability() == eng::NetworkReachability::NotReachable)
+      GTEST_SKIP() << "this machine has no network interface up";
+  }
   void TearDown() override {
     eng::Application::SetOffline(false);
     FrameworkUiTest::TearDown();
@@ -71,6 +78,21 @@ TEST_F(NoInternetPlugTest, ForDownloadableContentOnlyItStaysOutWhileThatIsOff) {
   watcher->gameObject()->SetActive(true);
   EXPECT_FALSE(shown->activeSelf());
   EXPECT_TRUE(watcher->checking());
+}
+
+using DestroyWithDelayTest = test::FrameworkUiTest;
+
+TEST_F(DestroyWithDelayTest, TheObjectGoesItsSecondsOfGameTimeAfterStart) {
+  auto* remover = eng::GameObject::Create("Toast")->AddComponent<Tesk::DestroyWithDelay>();
+  eng::Handle<eng::GameObject> toast = remover->gameObject();
+  remover->seconds = 0.5f;
+  Frames(40);  // not before it is told to
+  ASSERT_TRUE(toast);
+  remover->OnStart();
+  float start = eng::Time::time();
+  while (toast && eng::Time::time() - start < 1) Frames(1);
+  EXPECT_FALSE(toast);
+  EXPECT_NEAR(eng::Time::time() - start, 0.5f, 0.05f);
 }
 
 }  // namespace
