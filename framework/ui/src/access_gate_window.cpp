@@ -105,13 +105,10 @@ struct AccessGateWindow::Shared {
       Close();
       return;
     }
-    // Straight to the scene, with no transition: the open scenes and the gate go with it.
-    std::string scene = *cancel_scene;
+    // Straight to the scene with the engine, no transition: the open scenes and the gate go
+    // with it. Loaded over the next frames, since this runs inside the click on the gate.
     DelayedCallHandler::StopDelayedCall(unlock_call);
-    if (!eng::SceneManager::LoadScene(scene)) {
-      eng::log::Warning("Access gate: no scene \"" + scene + "\" to return to");
-      Close();
-    }
+    if (!eng::SceneManager::LoadSceneAsync(*cancel_scene)) Close();
   }
 
   std::weak_ptr<Shared> weak_self;

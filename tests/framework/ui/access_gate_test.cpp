@@ -159,11 +159,21 @@ TEST_F(AccessGateTest, CancelClosesTheWindowOrGoesStraightToItsScene) {
   eng::SceneManager::Register("Menu", [](eng::Scene&) { eng::GameObject::Create("menu-root"); });
   AccessGateWindow gate("2580", handler, "Menu");
   TapOn(button(2));
-  // Loaded at once, with no fade between: the gate went with the old scene.
+  // Loaded with no fade between: the gate went with the old scene.
+  for (int i = 0; i < 5 && !eng::GameObject::Find("menu-root"); ++i) Frames(1);
   EXPECT_NE(eng::GameObject::Find("menu-root"), nullptr);
   ASSERT_TRUE(eng::SceneManager::GetActiveScene());
   EXPECT_EQ(eng::SceneManager::GetActiveScene()->name(), "Menu");
   EXPECT_TRUE(opened.empty());
+  EXPECT_EQ(canvas(), nullptr);
+
+  // A cancel scene that does not exist only closes the window.
+  {
+    AccessGateWindow lost("2580", handler, "Nowhere");
+    eng::Handle<eng::GameObject> window = canvas();
+    lost.CancelGate();
+    EXPECT_FALSE(window->activeSelf());
+  }
 
   // The cancel scene is what the success handler hears.
   AccessGateWindow next("2580", handler, "Menu");
