@@ -28,6 +28,7 @@ constexpr float kPanelWidth = 560;
 constexpr float kMessageHeight = 100;
 constexpr float kImageHeight = 120;
 constexpr float kTitleHeight = 48;
+constexpr float kIndicatorHeight = 90;
 constexpr eng::Vec2 kButtonSize{200, 58};
 constexpr float kButtonDepth = 10 / kArtPixelsPerUnit;  // the side below the button's face
 
@@ -115,6 +116,17 @@ eng::GameObject* BuildWarningPanel(eng::Transform* parent) {
   image->preserveAspect = true;
   picture->gameObject()->SetActive(false);
   warning->image = image;
+
+  // The ring turns about its middle; its square drawing sits in the middle of the row.
+  eng::RectTransform* progress = Row("Indicator", &body->transform(), kIndicatorHeight);
+  auto* indicator = progress->gameObject()->AddComponent<eng::Image>();
+  indicator->sprite = eng::Sprites::Load("art/ui/service/indicator.svg");
+  indicator->type = eng::ImageType::Filled;
+  indicator->fillMethod = eng::FillMethod::Radial360;
+  indicator->preserveAspect = true;
+  indicator->raycastTarget = false;
+  progress->gameObject()->SetActive(false);
+  warning->process_indicator = indicator;
 
   warning->warning_text = PanelText("Message", &body->transform(), kMessageHeight, 32);
 

@@ -1,5 +1,5 @@
 # The framework's service panels in canvas pixels: the warning panel's body and buttons, the
-# service message's backing, and the no-connection picture.
+# service message's backing, the no-connection picture and the progress ring.
 from lib import *
 from ui import stroke_icon, annulus
 
@@ -67,6 +67,14 @@ def no_internet():
     return out
 
 
+def indicator():
+    """The progress ring: a thick orange band round an open middle, cut by its fill amount."""
+    band = annulus(0, 0, 36, 58, 0, 2 * math.pi - 1e-3, 64)
+    return [poly(band, P['orange'], INK, UW),
+            shade(clip(band, [(0, 0), (80, -80), (80, 80)]), 0.14),
+            poly(annulus(0, 0, 44, 52, math.radians(100), math.radians(160), 16), P['white'], op=0.45)]
+
+
 def build():
     write('ui/service/panel_body.svg', (-123, -123, 246, 246), panel_body())
     for name, col in (('accept', 'green'), ('cancel', 'red')):
@@ -75,6 +83,7 @@ def build():
         write('ui/service/button_%s_down.svg' % name, vb, wide_button(col, True))
     write('ui/service/message_back.svg', (-63, -35, 126, 70), message_back())
     write('ui/service/nointernet.svg', (-128, -80, 256, 160), no_internet())
+    write('ui/service/indicator.svg', (-64, -64, 128, 128), indicator())
 
 
 if __name__ == '__main__':

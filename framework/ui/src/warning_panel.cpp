@@ -1,5 +1,7 @@
 #include "framework/ui/warning_panel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <typeinfo>
 
@@ -18,6 +20,7 @@
 #include "framework/core/do_smooth_instruction.h"
 #include "framework/core/service_container.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/ui/endless_rotation.h"
 
 namespace Tesk {
 namespace {
@@ -26,6 +29,7 @@ constexpr float kDestroyDelay = 0.5f;     // seconds of unscaled time from hide 
 constexpr float kFadeOutSeconds = 0.25f;  // the look of hiding when there is no animator
 constexpr float kBlinkSeconds = 1;
 constexpr float kBlinkLowAlpha = 0.25f;
+constexpr float kEndlessPeriod = 2;  // seconds of unscaled time to fill and empty once
 
 struct State {
   eng::Handle<WarningPanel> current;
@@ -110,6 +114,58 @@ WarningPanel* WarningPanel::ShowNoConnection(bool layer_above_fade, bool isOrder
       ->SetImage(eng::Sprites::Load(no_internet_sprite), true);
 }
 
+WarningPanel* WarningPanel::ShowWarningTryLater(bool layer_above_fade, bool isOrderedView) {
+  if (WarningPanel* shown = current()) return shown;
+  std::string_view fallback = LocalizationManager::GetLanguage() == Languages::Language::Russian
+                                  ? "Ой, что-то сломалось. Пожалуйста, повторите попытку позже."
+                                  : "Oh, something broken. Please try again later.";
+  return Show(LocalizationManager::GetString("try_later", fallback), layer_above_fade,
+              isOrderedView);
+}
+
+std::string_view WarningPanel::PleaseWaitText(Languages::Language lang) {
+  using L = Languages::Language;
+  switch (lang) {
+    case L::Arabic:
+      return "ارجوك انتظر";
+    case L::Chinese:
+      return "请耐心等待";
+    case L::French:
+      return "S'il vous plaît, attendez";
+    case L::German:
+      return "Warten Sie mal";
+    case L::Italian:
+      return "Attendere prego";
+    case L::Polish:
+      return "Proszę czekać";
+    case L::Portuguese:
+      return "Por favor aguarde";
+    case L::Russian:
+      return "Пожалуйста, подождите";
+    case L::Spanish:
+      return "Por favor espera";
+    default:
+      return "Please wait";
+  }
+}
+
+WarningPanel* WarningPanel::ShowPleaseWait(bool layer_above_fade, bool externalLink) {
+  std::string_view fallback = PleaseWaitText(LocalizationManager::GetLanguage());
+  return Show(LocalizationManager::GetString("please_wait", fallback), layer_above_fade,
+              externalLink)
+      ->SetEndlessProgress(true)
+      ->OnFadeClick(nullptr, true);
+}
+
+WarningPanel* WarningPanel::ShowUpdateApplication() {
+  bool russian = LocalizationManager::GetLanguage() == Languages::Language::Russian;
+  std::string message = LocalizationManager::GetString(
+      "update_message", russian ? "Пожалуйста, обновите игру!" : "Please update!");
+  std::string title = LocalizationManager::GetString(
+      "update_title", russian ? "Вышло важное обновление!" : "Update is available!");
+  return Show(message, true, true)->SetTitle(title)->OnAccept(nullptr, true);
+}
+
 void WarningPanel::Hide() {
   if (WarningPanel* panel = current()) panel->HideMessage();
 }
@@ -190,6 +246,73 @@ WarningPanel* WarningPanel::OnFadeClick(std::function<void()> on_fade_click, boo
   if (is_empty_template) return this;
   if (on_fade_click) fade_click_handlers_.push_back(Guarded(std::move(on_fade_click)));
   hide_on_fade_click_ = close_on_click;
+  return this;
+}
+
+WarningPanel* WarningPanel::SetEndlessProgress(bool with_rotation) {
+  eng::Image* indicator = process_indicator.get();
+  if (is_empty_template || !indicator || endless_process_enabled) return this;
+  ShowPart(indicator->gameObject(), gameObject());
+  indicator->type = eng::ImageType::Filled;
+  if (with_rotation && !indicator->GetComponent<EndlessRotation>())
+    indicator->gameObject()->AddComponent<EndlessRotation>();
+  StartEndlessRoutine();
+  endless_process_enabled = true;
+  return this;
+}
+
+void WarningPanel::StartEndlessRoutine() {
+  eng::Handle<eng::Image> target = process_indicator;
+  endless_ = StartRoutine([](eng::Handle<eng::Image> image) -> eng::Routine {
+    for (;;) {
+      eng::Image* i = image.get();
+      if (!i) co_return;
+      // The fill runs 0 -> 1 -> 0; at each end the indicator turns over to run the other way.
+      float phase = std::fmod(eng::Time::unscaledTime(), kEndlessPeriod);
+      i->fillAmount = phase < 1 ? phase : 2 - phase;
+      if (i->fillAmount < 0.01f || i->fillAmount > 0.99f) {
+        eng::Vec3 scale = i->transform().localScale();
+        i->transform().SetLocalScale({-scale.x, 1, 1});
+      }
+      co_await eng::NextFrame{};
+    }
+  }(target));
+}
+
+void WarningPanel::OnEnable() {
+  // Hidden behind another view, the panel's routines stopped; the indicator runs on.
+  if (endless_process_enabled && !endless_) StartEndlessRoutine();
+}
+
+void WarningPanel::StopEndlessProgress() {
+  if (!endless_process_enabled) return;
+  endless_process_enabled = false;
+  StopRoutine(endless_);
+  if (eng::Image* indicator = process_indicator.get())
+    if (auto* rotation = indicator->GetComponent<EndlessRotation>()) eng::Destroy(rotation);
+}
+
+WarningPanel* WarningPanel::HideProgressIndicator() {
+  if (is_empty_template) return this;
+  StopEndlessProgress();
+  if (eng::Image* indicator = process_indicator.get()) indicator->gameObject()->SetActive(false);
+  return this;
+}
+
+WarningPanel* WarningPanel::SetProgress(float percent) {
+  if (is_empty_template) return this;
+  try {
+    StopEndlessProgress();
+    eng::Image* indicator = process_indicator.get();
+    if (!indicator) return this;
+    ShowPart(indicator->gameObject(), gameObject());
+    indicator->type = eng::ImageType::Filled;
+    indicator->transform().SetLocalRotation(0);
+    indicator->transform().SetLocalScale({1, 1, 1});
+    indicator->fillAmount = std::isfinite(percent) ? std::clamp(percent, 0.f, 1.f) : 0.f;
+  } catch (...) {
+    CatchedException::Log("Warning Panel progress");
+  }
   return this;
 }
 

@@ -110,6 +110,8 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
   offline->SetImage(eng::Sprites::Load(WarningPanel::no_internet_sprite));
   WarningPanel* question = WarningPanel::Show(true)->OnAccept({})->OnCancel({});
   WarningPanel* notice = WarningPanel::Show(true)->OnAccept({});
+  WarningPanel* update = WarningPanel::Show(true)->SetTitle("")->OnAccept({});
+  WarningPanel* wait = WarningPanel::Show(true)->SetEndlessProgress();
   ServiceMessage* message = ServiceMessage::Show("");
   message->SetAlligment(int(eng::TextAnchor::UpperRight));
   const struct {
@@ -121,6 +123,8 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
       {"button_cancel", offline->cancel_caption, 16}, {"quit_dialogue", question->warning_text, 22},
       {"button_yes", question->accept_caption, 16},   {"button_no", question->cancel_caption, 16},
       {"button_ok", notice->accept_caption, 16},      {"update_downloading", message->message, 14},
+      {"try_later", notice->warning_text, 22},        {"update_title", update->title_text, 22},
+      {"update_message", update->warning_text, 22},   {"please_wait", wait->warning_text, 22},
   };
   for (const auto& [language, unused] : table["button_yes"]) {
     for (const auto& place : places) {
@@ -142,7 +146,7 @@ TEST_P(ServicePanelsTest, TheQuitQuestionDrawsAboveTheNoConnectionPanelAndTheCur
   curtain->AddComponent<eng::Image>()->color = eng::Color::Black();
   const char* shots = std::getenv("FIELDSHOT_PANEL_SHOTS");
   std::vector<const char*> languages = {"English", "Arabic"};
-  if (shots) languages = {"English", "Arabic", "Japanese", "Russian", "German"};
+  if (shots) languages = {"English", "Arabic", "Japanese", "Russian", "German", "Polish"};
   for (const char* language : languages) {
     Languages::SetDeviceLanguageOverride(language);
     WarningPanel* offline = WarningPanel::ShowNoConnection(true, true)->OnAccept({});
@@ -169,6 +173,16 @@ TEST_P(ServicePanelsTest, TheQuitQuestionDrawsAboveTheNoConnectionPanelAndTheCur
     EXPECT_GT(middle.g, 200) << language;
     if (shots) window->CaptureNow(name + "_quit.png");
     menu->HideDialogue();
+    if (shots) {
+      WarningPanel* wait = WarningPanel::ShowPleaseWait();
+      Frames(20);
+      window->CaptureNow(name + "_wait.png");
+      wait->HideMessage();
+      WarningPanel* update = WarningPanel::ShowUpdateApplication();
+      Frames(3);
+      window->CaptureNow(name + "_update.png");
+      update->HideMessage();
+    }
     offline->HideMessage();
   }
   EXPECT_EQ(Logged(eng::log::Level::Error, ""), 0);

@@ -46,6 +46,10 @@ class ServicePanelsTest : public FrameworkUiTest {
       eng::RectTransform* picture = Part("Image", &body->transform(), {0, 80}, {100, 100});
       panel->image = picture->gameObject()->AddComponent<eng::Image>();
       picture->gameObject()->SetActive(false);
+      eng::RectTransform* ring = Part("Indicator", &body->transform(), {0, 40}, {60, 60});
+      panel->process_indicator = ring->gameObject()->AddComponent<eng::Image>();
+      panel->process_indicator->raycastTarget = false;
+      ring->gameObject()->SetActive(false);
       auto button = [&](const char* name, float x, eng::Handle<eng::Text>& caption) {
         eng::RectTransform* rt = Part(name, &body->transform(), {x, -110}, {150, 60});
         rt->gameObject()->AddComponent<eng::Image>();

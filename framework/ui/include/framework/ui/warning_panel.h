@@ -10,6 +10,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/event_handlers.h"
+#include "framework/localization/languages.h"
 #include "framework/ui/ordered_views_manager.h"
 
 namespace eng {
@@ -47,6 +48,15 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   // The panel with the blinking no-internet picture and its message; the accept button,
   // once given a handler, reads "Retry".
   static WarningPanel* ShowNoConnection(bool layer_above_fade = true, bool isOrderedView = true);
+  // The panel already shown, unchanged; otherwise a new one saying to try again later.
+  static WarningPanel* ShowWarningTryLater(bool layer_above_fade = true, bool isOrderedView = true);
+  // "Please wait" in the current language with the endless indicator; a backdrop click hides it.
+  static WarningPanel* ShowPleaseWait(bool layer_above_fade = true, bool externalLink = true);
+  // Asks for an update of the game; the accept button hides the panel (there is no store
+  // page to open on desktop).
+  static WarningPanel* ShowUpdateApplication();
+  // The please-wait text built into the code for `lang`, used when the text table lacks it.
+  static std::string_view PleaseWaitText(Languages::Language lang);
   static void Hide();  // hides the current panel
 
   // Each setter shows its part and returns the panel; on an empty panel it does nothing.
@@ -63,6 +73,13 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   WarningPanel* OnFadeClick(std::function<void()> on_fade_click, bool close_on_click);
   WarningPanel* SetAcceptCaption(std::string_view caption);
   WarningPanel* SetCancelCaption(std::string_view caption);
+  // Shows the indicator filling and emptying for ever (every 2 s of unscaled time), turning
+  // when `with_rotation`. Nothing when it already runs or the panel has no indicator.
+  WarningPanel* SetEndlessProgress(bool with_rotation = true);
+  WarningPanel* HideProgressIndicator();
+  // Stops the endless indicator and shows `percent` (0..1) of it filled.
+  WarningPanel* SetProgress(float percent);
+  bool endlessProgressRunning() const { return endless_process_enabled; }
   // Starts hiding: the panel stops taking touches at once and goes 0.5 s of unscaled time
   // later. Once only.
   void HideMessage();
@@ -86,12 +103,14 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   eng::Handle<eng::Text> accept_caption;
   eng::Handle<eng::Button> cancel_button;
   eng::Handle<eng::Text> cancel_caption;
+  eng::Handle<eng::Image> process_indicator;  // a filled image; may be missing
 
   bool is_empty_template = false;
   float close_delay = -20;  // seconds to an automatic hide; at or below -10 none
 
  protected:
   void Update() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
  private:
@@ -100,6 +119,8 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   void FadeOut();
   void PressAccept();
   void Uncount();
+  void StartEndlessRoutine();
+  void StopEndlessProgress();
   // The handler of a button click or a backdrop click, with its failure logged.
   static std::function<void()> Guarded(std::function<void()> handler);
 
@@ -112,6 +133,8 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   bool disposed_ = false;
   bool counted_ = false;  // among the open panels AnyOpen sees
   eng::RoutineHandle blinking_;
+  eng::RoutineHandle endless_;
+  bool endless_process_enabled = false;
 };
 
 }  // namespace Tesk
