@@ -66,8 +66,9 @@ void ServiceMessage::CancelTimedHide() {
 }
 
 void ServiceMessage::HideLater(float seconds) {
+  // Unscaled: a message shown while the game is paused still goes when its time is up.
   eng::Handle<ServiceMessage> self = this;
-  timed_hide_ = DelayedCallHandler::DelayedCallScaled(
+  timed_hide_ = DelayedCallHandler::DelayedCall(
       [self] {
         if (ServiceMessage* agent = self.get()) {
           agent->timed_hide_ = {};

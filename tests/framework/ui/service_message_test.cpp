@@ -33,7 +33,7 @@ TEST_F(ServiceMessageTest, OneMessageIsReusedAboveTheOtherPanels) {
   EXPECT_EQ(serviceCanvas()->childCount(), 2);
 }
 
-TEST_F(ServiceMessageTest, TimedHidesRunOnScaledTimeAndANewMessageCancelsThem) {
+TEST_F(ServiceMessageTest, TimedHidesRunOnUnscaledTimeAndANewMessageCancelsThem) {
   ServiceMessage::Show("soon gone", 1);
   Frames(45);  // 0.9 s
   EXPECT_TRUE(visible());
@@ -42,13 +42,14 @@ TEST_F(ServiceMessageTest, TimedHidesRunOnScaledTimeAndANewMessageCancelsThem) {
   Frames(60);
   EXPECT_TRUE(visible());
 
-  ServiceMessage::Hide(0.5f);
+  // Paused, the time still runs out.
   eng::Time::SetTimeScale(0);
-  Frames(60);
-  EXPECT_TRUE(visible());  // paused
-  eng::Time::SetTimeScale(1);
-  Frames(30);
+  ServiceMessage::Hide(0.5f);
+  Frames(20);  // 0.4 s
+  EXPECT_TRUE(visible());
+  Frames(10);
   EXPECT_FALSE(visible());
+  eng::Time::SetTimeScale(1);
 }
 
 TEST_F(ServiceMessageTest, PositionsPutPivotAndAnchorsOnTheSamePoint) {

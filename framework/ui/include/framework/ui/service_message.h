@@ -17,10 +17,10 @@ class ServiceMessage final : public AgentObject<ServiceMessage> {
  public:
   static constexpr std::string_view template_path = "ServiceMessage";
 
-  // Shows `message`; a positive `duration` hides it that many seconds of scaled time later.
+  // Shows `message`; a positive `duration` hides it that many seconds of unscaled time later.
   // Without the template the message is a bare component that shows nothing.
   static ServiceMessage* Show(std::string_view message, float duration = 0);
-  // Hides the message `delay` seconds of scaled time later, or now.
+  // Hides the message `delay` seconds of unscaled time later, or now.
   static void Hide(float delay = 0);
 
   void SetMessage(std::string_view message);
