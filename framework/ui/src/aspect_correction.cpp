@@ -1,4 +1,4 @@
-#include "framework/ui/smart_aspect_ratio.h"
+#include "framework/ui/aspect_correction.h"
 
 #include <cmath>
 
