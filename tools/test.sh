@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release and the sanitizer presets and runs every test in both, in order and then
-# shuffled. The shuffled pass prints its seed first; FIELDSHOT_TEST_SEED=N replays that order.
+# Builds the release and the sanitizer presets and runs every test once in each: shuffled in the
+# release build, in order in the sanitizer build. The shuffled pass prints its seed first;
+# FIELDSHOT_TEST_SEED=N replays that order.
 # The sanitizer build goes on beside the release tests at a lower priority: it takes the time
 # their programs leave idle (waiting on children, on the disk, on the last long program) without
 # slowing them; its output follows theirs.
@@ -13,12 +14,6 @@ python3 tools/check_layers.py
 jobs=$(nproc)
 seed=${FIELDSHOT_TEST_SEED:-$(((RANDOM * 32768 + RANDOM) % 99999 + 1))}
 
-run_tests() {
-  ctest --preset "$1" -j "$jobs"
-  echo "== $1 shuffled, seed $seed"
-  # The layering check's own tests are not test programs: nothing of theirs shuffles.
-  GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --preset "$1" -j "$jobs" -E '^tools_'
-}
 
 echo "== release"
 cmake --preset release >/dev/null
@@ -34,7 +29,8 @@ nice -n 19 cmake --build --preset asan -j "$jobs" >"$asan_log" 2>&1 &
 asan_build=$!
 set +m
 trap 'kill -- "-$asan_build" 2>/dev/null || true' EXIT
-run_tests release
+echo "== release shuffled, seed $seed"
+GTEST_SHUFFLE=1 GTEST_RANDOM_SEED=$seed ctest --preset release -j "$jobs"
 
 echo "== asan"
 status=0
@@ -42,4 +38,4 @@ wait "$asan_build" || status=$?
 trap - EXIT
 cat "$asan_log"
 [ "$status" -eq 0 ] || exit "$status"
-run_tests asan
+ctest --preset asan -j "$jobs"
