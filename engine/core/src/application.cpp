@@ -9,6 +9,7 @@
 #include <cctype>
 #include <thread>
 
+#include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 
@@ -59,7 +60,8 @@ bool OpenURL(std::string_view url) {
     log::Warning("OpenURL refused a link with a scheme that is not allowed: " + std::string(url));
     return false;
   }
-  if (S().headless) {
+  // Without a window (headless, or an engine under test) nobody would see the page.
+  if (S().headless || !Engine::options().window) {
     log::Info("OpenURL (headless, not opened): " + std::string(url));
     return true;
   }

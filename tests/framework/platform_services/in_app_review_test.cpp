@@ -7,10 +7,7 @@
 
 namespace {
 
-// Headless, so that the store page is logged rather than handed to the desktop's opener.
-struct InAppReviewTest : test::EngineTest {
-  void Configure(eng::EngineOptions& o) override { o.headless = true; }
-};
+using InAppReviewTest = test::EngineTest;
 
 TEST_F(InAppReviewTest, OffAndroidTheStorePageOpensAndTheCallbackRunsOnTheNextFrame) {
   eng::Application::SetIdentity("com.example.kick", "1.0");
