@@ -18,6 +18,7 @@ struct Queue {
   std::vector<Action> queue;
   std::vector<Action> buffer;
   std::atomic<bool> pending{false};
+  std::atomic<bool> agent_made{false};
   Queue() {
     queue.reserve(8);
     buffer.reserve(8);
@@ -47,9 +48,14 @@ void NextFrameCall::Queue(Action action, bool once) {
     q.pending.store(true, std::memory_order_release);
   }
   try {
-    if (std::this_thread::get_id() != main_thread)
-      throw std::runtime_error("the next-frame agent can only be made on the main thread");
+    if (std::this_thread::get_id() != main_thread) {
+      // A worker's action is drained by the agent a main-thread call made.
+      if (!q.agent_made.load(std::memory_order_acquire))
+        throw std::runtime_error("the next-frame agent can only be made on the main thread");
+      return;
+    }
     CheckAgent();
+    q.agent_made.store(true, std::memory_order_release);
   } catch (...) {
     CatchedException::Log("NextFrameCall");  // the action stays queued for the first drain
   }
