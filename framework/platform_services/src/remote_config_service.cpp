@@ -56,6 +56,9 @@ int32_t To32Bits(const std::string& key, int64_t value) {
 
 std::shared_ptr<ConfigService> ConfigService::Start(std::shared_ptr<RemoteConfigSource> source) {
   if (!source) throw std::invalid_argument("ConfigService: no source");
+  // Completions that arrive on another thread need the next-frame agent, which only this
+  // thread can make.
+  NextFrameCall::CheckAgent();
   std::shared_ptr<ConfigService> service(new ConfigService(std::move(source)));
   // The source may outlive the service (a request in flight): its completions hold it weakly.
   std::weak_ptr<ConfigService> weak = service;
