@@ -44,7 +44,7 @@ class RemoteConfig {
   };
   class InvalidService;
 
-  // Chooses the service, registers the dump's "remote_config" part and so starts the fetch;
+  // Chooses the service, which starts its fetch, and adds the dump's "remote_config" part;
   // the program's start calls it once the settings are loaded.
   static void Start();
   // Puts `service` in use when none has been chosen yet (a platform's own service, a test's).
