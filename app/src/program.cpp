@@ -12,6 +12,7 @@
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
+#include "framework/platform_services/remote_config.h"
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
@@ -39,6 +40,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
     return 1;
   }
   eng::WebRequests::SetExtraCaFile(Tesk::TeskSettings::settings().extra_ca_file);
+  Tesk::Services::RemoteConfig::Start();
   RegisterScenes();
   Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init},
                              Tesk::SceneManagement::SceneStartupHooks());

@@ -18,6 +18,7 @@ struct Queue {
   std::vector<Action> queue;
   std::vector<Action> buffer;
   std::atomic<bool> pending{false};
+  std::atomic<bool> agent_alive{false};  // the agent exists to drain the queue
   Queue() {
     queue.reserve(8);
     buffer.reserve(8);
@@ -47,13 +48,20 @@ void NextFrameCall::Queue(Action action, bool once) {
     q.pending.store(true, std::memory_order_release);
   }
   try {
-    if (std::this_thread::get_id() != main_thread)
-      throw std::runtime_error("the next-frame agent can only be made on the main thread");
+    if (std::this_thread::get_id() != main_thread) {
+      // A worker's action is drained by the agent a main-thread call made.
+      if (!q.agent_alive.load(std::memory_order_acquire))
+        throw std::runtime_error("the next-frame agent can only be made on the main thread");
+      return;
+    }
     CheckAgent();
   } catch (...) {
     CatchedException::Log("NextFrameCall");  // the action stays queued for the first drain
   }
 }
+
+void NextFrameCall::AgentAwake() { Q().agent_alive.store(true, std::memory_order_release); }
+void NextFrameCall::AgentDestroy() { Q().agent_alive.store(false, std::memory_order_release); }
 
 void NextFrameCall::Add(Action action) { Queue(std::move(action), false); }
 void NextFrameCall::AddOneTimeCall(Action action) { Queue(std::move(action), true); }

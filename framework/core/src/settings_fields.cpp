@@ -207,6 +207,7 @@ const Field kFields[] = {
     Make<&D::weather_service_url, Text>("weather_service_url"),
     Make<&D::weather_api_key, Text>("weather_api_key"),
     Make<&D::extra_ca_file, Text>("extra_ca_file"),
+    Make<&D::remote_config_url, Text>("remote_config_url"),
 };
 
 }  // namespace

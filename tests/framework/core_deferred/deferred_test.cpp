@@ -72,6 +72,7 @@ TEST_F(Deferred, ActionsFromAWorkerThreadRunOnTheMainThread) {
   worker.join();
   Frames(1);
   EXPECT_EQ(ran_on, std::this_thread::get_id());
+  EXPECT_EQ(Logged(eng::log::Level::Exception, "NextFrameCall"), 0) << "the agent was there";
 }
 
 TEST_F(Deferred, SavePrefsFromManyCallersFlushesOnceNextFrame) {

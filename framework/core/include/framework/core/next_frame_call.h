@@ -22,6 +22,8 @@ class NextFrameCall final : public AgentObject<NextFrameCall> {
 
  protected:
   void Update() override;
+  void AgentAwake() override;
+  void AgentDestroy() override;
 
  private:
   static void Queue(Action action, bool once);

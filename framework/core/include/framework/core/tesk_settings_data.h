@@ -64,6 +64,10 @@ struct TeskSettingsData {
   std::string weather_service_url = "https://api.openweathermap.org";
   std::string weather_api_key;
 
+  // The address of the remote config, a JSON object of values by key; empty: no remote
+  // values, every read takes its default.
+  std::string remote_config_url;
+
   // A PEM file whose certificates web requests trust in addition to the system's (empty:
   // none), so that a loopback HTTPS server can be reached with verification left on.
   std::string extra_ca_file;
