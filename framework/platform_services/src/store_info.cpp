@@ -123,15 +123,16 @@ std::string ApplicationInfo::imageURL() const {
 void ApplicationInfo::set_imageURL(std::string url) { ipadScreenshotUrls = {std::move(url)}; }
 
 std::string ApplicationInfo::ToJson(const ApplicationInfo& info) {
-  json record = {{"artworkUrl100", info.artworkUrl100},
-                 {"ipadScreenshotUrls", info.ipadScreenshotUrls},
-                 {"trackName", info.trackName},
-                 {"description", info.description},
-                 {"trackId", info.trackId},
-                 {"artistId", info.artistId},
-                 {"version", info.version},
-                 {"bundleId", info.bundleId},
-                 {"updateDisabled", info.updateDisabled}};
+  // In the record's order, as the lookup gives it.
+  nlohmann::ordered_json record = {{"artworkUrl100", info.artworkUrl100},
+                                   {"ipadScreenshotUrls", info.ipadScreenshotUrls},
+                                   {"trackName", info.trackName},
+                                   {"description", info.description},
+                                   {"trackId", info.trackId},
+                                   {"artistId", info.artistId},
+                                   {"version", info.version},
+                                   {"bundleId", info.bundleId},
+                                   {"updateDisabled", info.updateDisabled}};
   return record.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
