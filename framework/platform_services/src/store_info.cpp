@@ -97,9 +97,11 @@ eng::Routine AwaitRefresh(std::shared_ptr<Refresh> refresh) {
   Finish(refresh);
 }
 
+// A cache the system has cleared is as good as none, whatever the stored time says.
 bool IsFresh() {
   std::optional<double> seconds = ApplicationInfo::age();
-  return seconds && *seconds >= 0 && *seconds < ApplicationInfo::kRefreshSeconds;
+  return seconds && *seconds >= 0 && *seconds < ApplicationInfo::kRefreshSeconds &&
+         eng::Files::Exists(CachePath());
 }
 
 // A text member may come as a whole number (the lookup's ids).

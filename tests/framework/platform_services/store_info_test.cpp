@@ -198,6 +198,15 @@ TEST_F(StoreInfoTest, ARefreshIsCachedForTheNextRunAndLastsTwoDays) {
     EXPECT_NE(request, nullptr);
     EXPECT_EQ(hits, before + 1);
   }
+
+  // A cache file the system has cleared is asked for again at once.
+  At("2026-03-01T12:00");
+  Update(true);
+  ASSERT_TRUE(eng::Files::Delete(eng::Paths::temporaryCachePath() + "/AppStoreInfo.json"));
+  NextRun();
+  const int before = hits;
+  EXPECT_EQ(Update().size(), 1u);
+  EXPECT_EQ(hits, before + 1);
 }
 
 TEST_F(StoreInfoTest, CallersDuringARefreshShareItAndEachIsAnsweredOnce) {

@@ -53,9 +53,10 @@ struct ApplicationInfo {
   // store links are Android's), the iOS one for iOS, none elsewhere or for an empty asset.
   static std::optional<ApplicationInfo> GetCurrentFromResources(eng::RuntimePlatform platform);
   // Unless `force`, an entry refreshed less than two days ago is answered at once (a stored
-  // time in the future counts as expired). Otherwise the running refresh takes `result`, or a
-  // new one starts. `result` runs once, with none when the refresh fails. Returns the running
-  // request, or none when answered at once (also when the settings name no store address).
+  // time in the future, or a cache file gone, counts as expired). Otherwise the running refresh
+  // takes `result`, or a new one starts. `result` runs once, with none when the refresh fails.
+  // Returns the running request, or none when answered at once (also when the settings name no
+  // store address).
   static std::shared_ptr<eng::WebRequest> UpdateCurrent(Result result, bool force = false);
   // Seconds since the last refresh (negative for a stored time ahead of the clock); none
   // before the first.
