@@ -160,6 +160,12 @@ class PageReader {
   size_t pos_ = 0;
 };
 
+// A site address from the settings, without the slash a path would double.
+std::string Site(std::string site) {
+  while (!site.empty() && site.back() == '/') site.pop_back();
+  return site;
+}
+
 void KeepPageForDiagnosis(const std::string& text) {
   const std::string path = eng::Paths::temporaryCachePath() + "/LastPageAdContent.data";
   if (!eng::Files::Write(path, text)) eng::log::Warning("Could not keep the store page in " + path);
@@ -168,21 +174,21 @@ void KeepPageForDiagnosis(const std::string& text) {
 }  // namespace
 
 std::string ApplicationInfoLoader::GetAndroidAppInfoURL(std::string_view appId, Language lang) {
-  const std::string& site = TeskSettings::settings().store_site_url;
+  const std::string site = Site(TeskSettings::settings().store_site_url);
   if (site.empty()) return {};
   return site + "/store/apps/details?id=" + QueryValue(appId) +
          "&hl=" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::Android));
 }
 
 std::string ApplicationInfoLoader::GetiOSAppInfoURL(std::string_view appId, Language lang) {
-  const std::string& lookup = TeskSettings::settings().store_lookup_url;
+  const std::string lookup = Site(TeskSettings::settings().store_lookup_url);
   if (lookup.empty()) return {};
   return lookup + "/" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::IPhonePlayer)) +
          "/lookup?bundleId=" + QueryValue(appId);
 }
 
 std::string ApplicationInfoLoader::GetiOSAppInfoURLByiTunesId(std::string_view id, Language lang) {
-  const std::string& lookup = TeskSettings::settings().store_lookup_url;
+  const std::string lookup = Site(TeskSettings::settings().store_lookup_url);
   if (lookup.empty()) return {};
   return lookup + "/" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::IPhonePlayer)) +
          "/lookup?id=" + QueryValue(id);

@@ -79,7 +79,7 @@ class StoreInfoTest : public test::EngineTest {
   }
   void Started() override {
     eng::Application::SetIdentity("com.fieldshot.game", "1.0");
-    Tesk::TeskSettings::settings().store_site_url = server_.Url("");
+    Tesk::TeskSettings::settings().store_site_url = server_.Url("/");
     Tesk::TeskSettings::settings().store_lookup_url = server_.Url("");
     eng::Clock::SetLocalStart(*eng::Clock::Parse("2026-03-01T12:00"));
     Tesk::AppStore::InstallStoreInfo();
