@@ -13,6 +13,7 @@
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/remote_config.h"
+#include "framework/platform_services/store_info.h"
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
@@ -48,6 +49,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   Tesk::AddFrameworkDumpSection();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::Audio::AddAudioDumpSection();
+  Tesk::AppStore::InstallStoreInfo();
   // Voice clips follow the language the player chose.
   Tesk::Audio::SoundTable::SetLanguageQuery(&Languages::GetLanguage);
   LinkEngineLayers();

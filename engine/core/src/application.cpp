@@ -28,6 +28,7 @@ struct State {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::string identifier = Product().identifier;
   std::string version = Product().version;
+  Application::StorePageBaseSource store_page_base = nullptr;
 };
 
 State& S() { return ProcessState::Get<State>(); }
@@ -55,18 +56,44 @@ bool IsAllowedUrl(std::string_view url) {
   return scheme == "http" || scheme == "https" || scheme == "mailto" || scheme == "market";
 }
 
+std::optional<std::string> StoreWebPage(std::string_view market_link, std::string_view base) {
+  static constexpr std::string_view kDetails = "://details?id=";
+  if (base.empty() || Scheme(market_link) != "market") return std::nullopt;
+  std::string_view rest = market_link.substr(market_link.find(':'));
+  if (!rest.starts_with(kDetails)) return std::nullopt;
+  std::string_view id = rest.substr(kDetails.size());
+  id = id.substr(0, id.find('&'));
+  if (id.empty()) return std::nullopt;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-')
+      return std::nullopt;
+  return std::string(base).append(id);
+}
+
+void SetStorePageBaseSource(StorePageBaseSource source) { S().store_page_base = source; }
+
 bool OpenURL(std::string_view url) {
   if (!IsAllowedUrl(url)) {
     log::Warning("OpenURL refused a link with a scheme that is not allowed: " + std::string(url));
     return false;
   }
+  std::string target(url);
+  const std::string base = S().store_page_base ? S().store_page_base() : std::string();
+  if (Scheme(url) == "market" && !base.empty()) {
+    std::optional<std::string> page = StoreWebPage(url, base);
+    // The page base comes from the settings: the page it gives must pass the same check.
+    if (!page || !IsAllowedUrl(*page) || Scheme(*page) == "market") {
+      log::Warning("OpenURL refused a store link it has no web page for: " + target);
+      return false;
+    }
+    target = std::move(*page);
+  }
   // Without a window (headless, or an engine under test) nobody would see the page.
   if (S().headless || !Engine::options().window) {
-    log::Info("OpenURL (headless, not opened): " + std::string(url));
+    log::Info("OpenURL (headless, not opened): " + target);
     return true;
   }
   // The link goes to the opener as one argument: no shell ever reads it.
-  std::string target(url);
   char opener[] = "xdg-open";
   char* argv[] = {opener, target.data(), nullptr};
   pid_t pid = 0;

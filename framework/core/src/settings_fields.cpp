@@ -203,6 +203,8 @@ const Field kFields[] = {
     Make<&D::content_data_url, Text>("content_data_url"),
     Make<&D::store_page_base, Text>("store_page_base"),
     Make<&D::dynamic_link_url, Text>("dynamic_link_url"),
+    Make<&D::store_site_url, Text>("store_site_url"),
+    Make<&D::store_lookup_url, Text>("store_lookup_url"),
     Make<&D::weather_location_url, Text>("weather_location_url"),
     Make<&D::weather_service_url, Text>("weather_service_url"),
     Make<&D::weather_api_key, Text>("weather_api_key"),

@@ -93,6 +93,12 @@ bool Utils::HasTimePassed(std::string_view prefKey, std::chrono::nanoseconds del
   return HasTicksPassed(prefKey, delay.count() / 100, defVal);
 }
 
+std::optional<double> Utils::GetSecondsPassed(std::string_view prefKey) {
+  std::optional<int64_t> stored = StoredUtcTicks(prefKey);
+  if (!stored) return std::nullopt;
+  return double(eng::Clock::UtcNow().ticks - *stored) / double(kTicksPerSecond);
+}
+
 void Utils::LogException(std::string_view prefix) { CatchedException::Log(prefix); }
 
 void Utils::LogException(std::exception_ptr e, std::string_view prefix) {

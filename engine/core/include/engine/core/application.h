@@ -41,9 +41,19 @@ namespace Application {
 void Quit();
 bool quitRequested();
 // Opens http, https, mailto and market links with the desktop's opener, without a shell.
-// Any other scheme is refused with a log line; returns whether the opener was started.
+// Any other scheme is refused with a log line; returns whether the opener was started. The
+// desktop has no store app: with a store page base set, "market://details?id=X" opens as that
+// base followed by X, and a market link of another form is refused.
 bool OpenURL(std::string_view url);
 bool IsAllowedUrl(std::string_view url);
+// The web page of a store link: the base followed by the application id; none for a link
+// that is not "market://details?id=" + an id of letters, digits, '.', '_' and '-' (further
+// parameters after '&' are left out), or for an empty base.
+std::optional<std::string> StoreWebPage(std::string_view market_link, std::string_view base);
+// Where OpenURL finds the store page base (read at each open). Without one, or with an empty
+// base, a market link goes to the opener as it is.
+using StorePageBaseSource = std::string (*)();
+void SetStorePageBaseSource(StorePageBaseSource source);
 
 RuntimePlatform platform();
 void SetPlatform(RuntimePlatform platform);  // --platform and tests

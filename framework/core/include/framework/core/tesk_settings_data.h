@@ -57,6 +57,10 @@ struct TeskSettingsData {
   std::string store_page_base = "https://fieldshot.example/store/app/id";
   // The link host that carries iOS referral links to the store page.
   std::string dynamic_link_url = "https://fieldshot.example/link/";
+  // The store's web site and the iOS store lookup service (scheme and host) that the store
+  // information reads this application's entry from; empty: that one is never asked.
+  std::string store_site_url;
+  std::string store_lookup_url;
 
   // The IP geolocation and current-weather services (scheme and host) and the weather
   // service's key. The key is a secret: it is never logged and empty until a user sets one.

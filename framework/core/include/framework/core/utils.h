@@ -5,6 +5,7 @@
 #include <chrono>
 #include <exception>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -166,6 +167,9 @@ class Utils {
   static bool HasTimePassed(std::string_view prefKey, int days, bool defVal = true);
   static bool HasTimePassed(std::string_view prefKey, std::chrono::nanoseconds delay,
                             bool defVal = true);
+  // Seconds since the time stored under `prefKey`, negative when it lies ahead; none when
+  // nothing readable is stored there.
+  static std::optional<double> GetSecondsPassed(std::string_view prefKey);
 
   // Logs the exception being handled (call inside a catch block), or `e`.
   static void LogException(std::string_view prefix = {});
