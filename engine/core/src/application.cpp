@@ -28,7 +28,7 @@ struct State {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   std::string identifier = Product().identifier;
   std::string version = Product().version;
-  Application::StorePageBaseSource store_page_base = nullptr;
+  Application::MarketPageBaseSource market_page_base = nullptr;
 };
 
 State& S() { return ProcessState::Get<State>(); }
@@ -70,7 +70,7 @@ std::optional<std::string> StoreWebPage(std::string_view market_link, std::strin
   return std::string(base).append(id);
 }
 
-void SetStorePageBaseSource(StorePageBaseSource source) { S().store_page_base = source; }
+void SetMarketPageBaseSource(MarketPageBaseSource source) { S().market_page_base = source; }
 
 bool OpenURL(std::string_view url) {
   if (!IsAllowedUrl(url)) {
@@ -78,7 +78,7 @@ bool OpenURL(std::string_view url) {
     return false;
   }
   std::string target(url);
-  const std::string base = S().store_page_base ? S().store_page_base() : std::string();
+  const std::string base = S().market_page_base ? S().market_page_base() : std::string();
   if (Scheme(url) == "market" && !base.empty()) {
     std::optional<std::string> page = StoreWebPage(url, base);
     // The page base comes from the settings: the page it gives must pass the same check.

@@ -202,6 +202,7 @@ const Field kFields[] = {
     Make<&D::content_service_alt_url, Text>("content_service_alt_url"),
     Make<&D::content_data_url, Text>("content_data_url"),
     Make<&D::store_page_base, Text>("store_page_base"),
+    Make<&D::market_page_base, Text>("market_page_base"),
     Make<&D::dynamic_link_url, Text>("dynamic_link_url"),
     Make<&D::store_site_url, Text>("store_site_url"),
     Make<&D::store_lookup_url, Text>("store_lookup_url"),

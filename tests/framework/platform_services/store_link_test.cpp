@@ -21,7 +21,7 @@ using namespace Tesk::AppStore;
 struct StoreLinkTest : test::EngineTest {
   void Configure(eng::EngineOptions& o) override { o.headless = true; }
   void Started() override {
-    Tesk::TeskSettings::settings().store_page_base = "https://store.example/app?id=";
+    Tesk::TeskSettings::settings().market_page_base = "https://store.example/app?id=";
     InstallStoreInfo();
   }
   // What a headless open logged: the address it would open, or "refused".
@@ -58,9 +58,9 @@ TEST_F(StoreLinkTest, AStoreLinkOpensAsTheStoresWebPageAndOtherSchemesAreRefused
 
   // A page base that is not a web address opens nothing either; an empty one passes the
   // store link on as it is.
-  Tesk::TeskSettings::settings().store_page_base = "file:///tmp/";
+  Tesk::TeskSettings::settings().market_page_base = "file:///tmp/";
   EXPECT_EQ(Opened("market://details?id=com.fieldshot.game"), "refused");
-  Tesk::TeskSettings::settings().store_page_base.clear();
+  Tesk::TeskSettings::settings().market_page_base.clear();
   EXPECT_EQ(Opened("market://details?id=com.fieldshot.game"),
             "market://details?id=com.fieldshot.game");
 }

@@ -50,10 +50,10 @@ bool IsAllowedUrl(std::string_view url);
 // that is not "market://details?id=" + an id of letters, digits, '.', '_' and '-' (further
 // parameters after '&' are left out), or for an empty base.
 std::optional<std::string> StoreWebPage(std::string_view market_link, std::string_view base);
-// Where OpenURL finds the store page base (read at each open). Without one, or with an empty
+// Where OpenURL finds the market page base (read at each open). Without one, or with an empty
 // base, a market link goes to the opener as it is.
-using StorePageBaseSource = std::string (*)();
-void SetStorePageBaseSource(StorePageBaseSource source);
+using MarketPageBaseSource = std::string (*)();
+void SetMarketPageBaseSource(MarketPageBaseSource source);
 
 RuntimePlatform platform();
 void SetPlatform(RuntimePlatform platform);  // --platform and tests

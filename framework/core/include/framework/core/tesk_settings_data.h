@@ -55,6 +55,9 @@ struct TeskSettingsData {
   std::string content_data_url = "https://fieldshot.example/content/data/";
   // An iOS store page is this followed by the numeric store id.
   std::string store_page_base = "https://fieldshot.example/store/app/id";
+  // The store's web page of an Android application is this followed by its identifier: what a
+  // market link opens on a desktop.
+  std::string market_page_base = "https://fieldshot.example/store/apps/details?id=";
   // The link host that carries iOS referral links to the store page.
   std::string dynamic_link_url = "https://fieldshot.example/link/";
   // The store's web site and the iOS store lookup service (scheme and host) that the store
