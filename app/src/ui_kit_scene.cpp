@@ -216,8 +216,11 @@ Tesk::NoInternetPlug* Plug(eng::Transform* canvas) {
   line->set_offsetMax({-40, -10});
   Caption(line, "", 44)->text = LocalizationManager::GetString("no_connection");
   banner->gameObject()->SetActive(false);
+  // Given its plug before it is enabled, so that the first check, at once, can show it.
+  holder->gameObject()->SetActive(false);
   auto* plug = holder->gameObject()->AddComponent<Tesk::NoInternetPlug>();
   plug->plug = banner->gameObject();
+  holder->gameObject()->SetActive(true);
   return plug;
 }
 
