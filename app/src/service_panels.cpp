@@ -155,7 +155,9 @@ eng::GameObject* BuildServiceMessage(eng::Transform* parent) {
   eng::RectTransform* back = ui::Fill("Back", &go->transform());
   back->set_offsetMin({8, 8});
   back->set_offsetMax({-8, -8});
-  SlicedImage(back->gameObject(), "art/ui/service/message_back.svg", {32, 32, 32, 32})
+  // Sliced across only, as the buttons are: the backing is drawn about as high as its art, and
+  // a middle row of its own, a few art pixels high, left a seam through both round ends.
+  SlicedImage(back->gameObject(), "art/ui/service/message_back.svg", {32, 0, 32, 0})
       ->raycastTarget = false;
   eng::RectTransform* line = ui::Fill("Text", &back->transform());
   line->set_offsetMin({22, 5});
