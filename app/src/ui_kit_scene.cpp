@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/enum_names.h"
+#include "framework/localization/language_text_key.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/access_gate_window.h"
@@ -34,12 +35,11 @@ class UiKit final : public eng::Component {
   eng::Handle<eng::Text> status;
   eng::Handle<Tesk::NoInternetPlug> plug;
   eng::Handle<Tesk::QuitMenu> quit;
-  int next_message_position = 0;  // text anchor 0 to 8 of the next service message
+  eng::Handle<eng::RectTransform> plug_picture;  // at the reading start of the plug's banner
+  int next_message_position = 0;                 // text anchor 0 to 8 of the next service message
   std::unique_ptr<Tesk::AccessGateWindow> gate;
   eng::Handle<eng::GameObject> gate_canvas;
   const char* gate_state = "shut";
-
-  void Refresh() { shown_ = {}; }
 
  protected:
   void Update() override;
@@ -203,18 +203,23 @@ void KitButton(const UiKitEntry& entry, eng::Transform* parent, eng::Vec2 at, Ui
 }
 
 // A banner across the bottom while the program sees no network, clear of the buttons.
-Tesk::NoInternetPlug* Plug(eng::Transform* canvas) {
+Tesk::NoInternetPlug* Plug(eng::Transform* canvas, UiKit* kit) {
   auto* holder = ui::Fill("NoInternetPlug", canvas);
   auto* banner = ui::Place("Plug", &holder->transform(), {0.5f, 0}, {0, 0}, {0, 120});
   banner->SetAnchors({0, 0}, {1, 0});
   banner->set_sizeDelta({0, 120});
   banner->gameObject()->AddComponent<eng::Image>()->color = kBanner;
-  auto* picture = ui::Place("Picture", &banner->transform(), {0, 0.5f}, {40, 0}, {100, 100});
+  auto* picture = ui::Place("Picture", &banner->transform(), {0, 0.5f}, {40, 0}, {160, 100});
   ui::AddImage(picture, Tesk::WarningPanel::no_internet_sprite)->preserveAspect = true;
+  kit->plug_picture = picture;
   auto* line = ui::Fill("Text", &banner->transform());
-  line->set_offsetMin({170, 10});
-  line->set_offsetMax({-40, -10});
-  Caption(line, "", 44)->text = LocalizationManager::GetString("no_connection");
+  line->set_offsetMin({230, 10});
+  line->set_offsetMax({-230, -10});
+  Caption(line, "", 44);
+  // Follows the language: the texts may still be on their way when the scene is built.
+  auto* text = line->gameObject()->AddComponent<Tesk::Localization::LanguageTextKey>();
+  text->text_key = "no_connection";
+  text->defaultValue = "No internet connection";
   banner->gameObject()->SetActive(false);
   // Given its plug before it is enabled, so that the first check, at once, can show it.
   holder->gameObject()->SetActive(false);
@@ -242,6 +247,15 @@ void UiKit::Update() {
                   p && p->enabled(), gate_state};
   eng::Text* line = status.get();
   if (!line || now_shown == shown_) return;
+  if (now_shown.language != shown_.language)
+    if (eng::RectTransform* picture = plug_picture.get()) {
+      bool right_to_left = now_shown.language == Languages::Language::Arabic ||
+                           now_shown.language == Languages::Language::Hebrew;
+      eng::Vec2 side{right_to_left ? 1.f : 0.f, 0.5f};
+      picture->SetAnchors(side, side);
+      picture->set_pivot(side);
+      picture->set_anchoredPosition({right_to_left ? -40.f : 40.f, 0});
+    }
   shown_ = now_shown;
   line->text = "Language: " + Tesk::EnumName(shown_.language) +
                "    Network: " + NetworkName(shown_.network) +
@@ -277,7 +291,7 @@ void BuildUiKitScene(eng::Scene&) {
     float x = (float(column) - float(kColumns - 1) / 2) * (kCell.x + kGap.x);
     KitButton(entry, &grid->transform(), {x, -float(row) * (kCell.y + kGap.y)}, kit);
   }
-  kit->plug = Plug(&canvas->transform());
+  kit->plug = Plug(&canvas->transform(), kit);
 }
 
 }  // namespace app

@@ -207,6 +207,10 @@ TEST_F(UiKitScene, EveryButtonOpensWhatItNames) {
          ASSERT_TRUE(Tap("ToggleNoInternetPlug"));
          EXPECT_TRUE(plug->checking());
          EXPECT_TRUE(plug->plug->activeSelf()) << "offline: the plug shows at once";
+         std::vector<eng::Text*> texts;
+         plug->plug->GetComponentsInChildren(texts);
+         ASSERT_EQ(texts.size(), 1u);
+         EXPECT_EQ(texts[0]->text, Text("no_connection")) << "in the language of the moment";
        }},
       {"LanguageEnglish", language(Language::English)},
       {"LanguagePolish", language(Language::Polish)},
