@@ -103,9 +103,12 @@ void ShowUpdateApplication(UiKit&) { WarningPanel::ShowUpdateApplication(); }
 // Every part of the panel at once, beneath the curtain as an ordered view; the backdrop closes
 // it.
 void ShowPlainPanel(UiKit&) {
-  WarningPanel::Show(LocalizationManager::GetString("try_later"), false)
-      ->SetTitle(LocalizationManager::GetString("no_connection"))
+  WarningPanel::Show(
+      LocalizationManager::GetString("try_later", "Oh, something broken. Please try again later."),
+      false)
+      ->SetTitle(LocalizationManager::GetString("no_connection", "No internet connection"))
       ->SetImage(eng::Sprites::Load(WarningPanel::no_internet_sprite))
+      ->SetToggle(LocalizationManager::GetString("dont_show_again", "Don't show again"))
       ->OnAccept(nullptr)
       ->OnCancel(nullptr)
       ->OnFadeClick(nullptr, true);

@@ -22,6 +22,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/core/service_container.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/access_gate_window.h"
@@ -157,7 +158,7 @@ TEST_F(UiKitScene, EveryButtonOpensWhatItNames) {
          WarningPanel* p = OnlyPanel();
          ASSERT_NE(p, nullptr);
          for (bool part : {Shown(p->title_text), Shown(p->warning_text), Shown(p->image),
-                           Shown(p->accept_button), Shown(p->cancel_button)})
+                           Shown(p->accept_button), Shown(p->cancel_button), Shown(p->toggle)})
            EXPECT_TRUE(part);
          EXPECT_FALSE(p->layerAboveFade());
        }},
