@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -280,6 +281,9 @@ void BuildUiKitScene(eng::Scene&) {
   kit->quit = root->AddComponent<Tesk::QuitMenu>();  // Escape opens the question too
 
   eng::RectTransform* canvas = ui::OverlayCanvas("Kit Canvas", &root->transform(), 10);
+  // On a portrait screen the three columns keep to the width instead.
+  if (eng::Screen::height() > eng::Screen::width())
+    canvas->GetComponent<eng::CanvasScaler>()->matchWidthOrHeight = 0;
   kit->canvas = canvas->gameObject();
   auto* title = ui::Place("Title", &canvas->transform(), {0.5f, 1}, {0, -24}, {1200, 80});
   Caption(title, "UI kit", 56);
