@@ -89,7 +89,8 @@ const char* NetworkName(eng::NetworkReachability reachability) {
   return "";
 }
 
-// The code the hidden menu's gate opens on, and so the kit's.
+// The code the hidden menu's gate opens on, and so the kit's. None is set, so the gate stays
+// shut (and says so once in the log) whatever is typed.
 std::string HiddenMenuCode() { return {}; }
 
 void ShowTryLater(UiKit&) { WarningPanel::ShowWarningTryLater()->OnAccept(nullptr); }
@@ -117,7 +118,9 @@ void ShowPlainPanel(UiKit&) {
 
 // Each press shows the message at the next of its nine places, as the loader words it.
 void ShowServiceMessage(UiKit& kit) {
-  std::string text = "3.2 MB / 12.0 MB" + LocalizationManager::GetString("update_downloading");
+  std::string text =
+      "3.2 MB / 12.0 MB" + LocalizationManager::GetString(
+                               "update_downloading", " Please wait, the update is downloading.");
   Tesk::ServiceMessage::Show(text)->SetPosition(kit.next_message_position);
   kit.next_message_position = (kit.next_message_position + 1) % 9;
 }
