@@ -5,6 +5,7 @@
 #include "demo_scene.h"
 #include "engine/core/scene.h"
 #include "fade_screen.h"
+#include "ui_kit_scene.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ void RegisterScenes() {
   eng::SceneManager::Register("InitScene", BuildInitScene);
   eng::SceneManager::Register(kGameSceneName, BuildGameScene);
   eng::SceneManager::Register("demo", BuildDemoScene);
+  eng::SceneManager::Register("ui-kit", BuildUiKitScene);
   RegisterServicePanels();
   RegisterFadeScreenTemplate();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
 #include "ui_build.h"
@@ -29,6 +30,8 @@ constexpr float kMessageHeight = 100;
 constexpr float kImageHeight = 120;
 constexpr float kTitleHeight = 48;
 constexpr float kIndicatorHeight = 90;
+constexpr float kToggleSize = 40;           // the box, and the row's height
+constexpr float kToggleCaptionWidth = 380;  // beside the box, inside the panel's padding
 constexpr eng::Vec2 kButtonSize{200, 58};
 constexpr float kButtonDepth = 10 / kArtPixelsPerUnit;  // the side below the button's face
 
@@ -83,6 +86,37 @@ eng::Button* PanelButton(const char* name, eng::Transform* row, const char* look
   return button;
 }
 
+// The check box with its caption beside it, in a row of its own under the message.
+void BuildToggle(eng::Transform* body, Tesk::WarningPanel& warning) {
+  eng::RectTransform* row = Row("Toggle", body, kToggleSize);
+  auto* line = row->gameObject()->AddComponent<eng::HorizontalLayoutGroup>();
+  line->spacing = 14;
+  line->childAlignment = eng::TextAnchor::MiddleCenter;
+  line->childForceExpandWidth = false;
+  line->childForceExpandHeight = false;
+
+  auto* box = eng::GameObject::Create("Box", &row->transform())->AddComponent<eng::RectTransform>();
+  auto* element = box->gameObject()->AddComponent<eng::LayoutElement>();
+  element->preferredWidth = element->preferredHeight = kToggleSize;
+  eng::Image* back = ui::AddImage(box, "art/ui/service/toggle_box.svg");
+  back->raycastTarget = true;
+  eng::Image* check =
+      ui::AddImage(ui::Fill("Check", &box->transform()), "art/ui/service/toggle_check.svg");
+  auto* toggle = box->gameObject()->AddComponent<eng::Toggle>();
+  toggle->targetGraphic = back;
+  toggle->graphic = check;
+  warning.toggle = toggle;
+
+  eng::RectTransform* caption = Row("Caption", &row->transform(), kToggleSize);
+  caption->gameObject()->GetComponent<eng::LayoutElement>()->preferredWidth = kToggleCaptionWidth;
+  eng::Text* text = ui::AddText(caption, "", 26, ui::kInk, eng::TextAnchor::MiddleLeft);
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 12;
+  text->resizeTextMaxSize = 26;
+  warning.toggle_text = text;
+  row->gameObject()->SetActive(false);
+}
+
 eng::GameObject* BuildWarningPanel(eng::Transform* parent) {
   auto* go = eng::GameObject::Create(Tesk::WarningPanel::template_path, parent);
   auto* root = go->AddComponent<eng::RectTransform>();
@@ -129,6 +163,7 @@ eng::GameObject* BuildWarningPanel(eng::Transform* parent) {
   warning->process_indicator = indicator;
 
   warning->warning_text = PanelText("Message", &body->transform(), kMessageHeight, 32);
+  BuildToggle(&body->transform(), *warning);
 
   eng::RectTransform* buttons = Row("Buttons", &body->transform(), kButtonSize.y);
   auto* line = buttons->gameObject()->AddComponent<eng::HorizontalLayoutGroup>();
@@ -155,7 +190,9 @@ eng::GameObject* BuildServiceMessage(eng::Transform* parent) {
   eng::RectTransform* back = ui::Fill("Back", &go->transform());
   back->set_offsetMin({8, 8});
   back->set_offsetMax({-8, -8});
-  SlicedImage(back->gameObject(), "art/ui/service/message_back.svg", {32, 32, 32, 32})
+  // Sliced across only, as the buttons are: the backing is drawn about as high as its art, and
+  // a middle row of its own, a few art pixels high, left a seam through both round ends.
+  SlicedImage(back->gameObject(), "art/ui/service/message_back.svg", {32, 0, 32, 0})
       ->raycastTarget = false;
   eng::RectTransform* line = ui::Fill("Text", &back->transform());
   line->set_offsetMin({22, 5});

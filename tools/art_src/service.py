@@ -75,6 +75,17 @@ def indicator():
             poly(annulus(0, 0, 44, 52, math.radians(100), math.radians(160), 16), P['white'], op=0.45)]
 
 
+def toggle_box():
+    """The warning panel's check box: a white square with the ink outline and a soft shade."""
+    box = rrect(-22, -22, 44, 44, 9)
+    return [poly(box, P['white'], INK, UW), shade(clip_half(box, 0, -1, 6), 0.1)]
+
+
+def toggle_check():
+    """The tick that shows in the box while it is on, green in an ink edge."""
+    return stroke_icon([(-13, 1), (-4, 11), (14, -11)], 8, P['green'])
+
+
 def build():
     write('ui/service/panel_body.svg', (-123, -123, 246, 246), panel_body())
     for name, col in (('accept', 'green'), ('cancel', 'red')):
@@ -84,6 +95,8 @@ def build():
     write('ui/service/message_back.svg', (-63, -35, 126, 70), message_back())
     write('ui/service/nointernet.svg', (-128, -80, 256, 160), no_internet())
     write('ui/service/indicator.svg', (-64, -64, 128, 128), indicator())
+    write('ui/service/toggle_box.svg', (-26, -26, 52, 52), toggle_box())
+    write('ui/service/toggle_check.svg', (-26, -26, 52, 52), toggle_check())
 
 
 if __name__ == '__main__':

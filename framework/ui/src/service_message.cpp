@@ -5,8 +5,21 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/delayed_call_handler.h"
+#include "framework/localization/localization_manager.h"
 
 namespace Tesk {
+namespace {
+
+// A message often starts with figures and units ("3.2 MB / 12.0 MB"), which would set the line
+// reading left to right; in a right-to-left language a right-to-left mark first keeps the whole
+// line, its full stop included, in the reader's order.
+std::string InReadingOrder(std::string_view text) {
+  Languages::Language lang = LocalizationManager::GetLanguage();
+  bool right_to_left = lang == Languages::Language::Arabic || lang == Languages::Language::Hebrew;
+  return right_to_left ? "\u200F" + std::string(text) : std::string(text);
+}
+
+}  // namespace
 
 ServiceMessage* ServiceMessage::Show(std::string_view message, float duration) {
   if (!CheckUIAgent(template_path, false) || !Instance()) {
@@ -35,7 +48,7 @@ void ServiceMessage::Hide(float delay) {
 
 void ServiceMessage::SetMessage(std::string_view text) {
   if (is_empty_template) return;
-  if (eng::Text* t = message.get()) t->text = std::string(text);
+  if (eng::Text* t = message.get()) t->text = InReadingOrder(text);
 }
 
 void ServiceMessage::SetPosition(int anchor) {

@@ -14,6 +14,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/core/agent_object.h"
 #include "framework/core/catched_exception.h"
 #include "framework/core/delayed_call_handler.h"
@@ -55,15 +56,22 @@ void SetText(const eng::Handle<eng::Text>& handle, std::string_view text) {
   if (eng::Text* t = handle.get()) t->text = std::string(text);
 }
 
-// A right-to-left reader meets the accept button first on the right.
-void OrderButtonsForReading(const WarningPanel& panel) {
-  eng::Button* accept = panel.accept_button.get();
-  eng::Transform* row = accept ? accept->transform().parent() : nullptr;
+// Lays the row holding `part` out from the right for a right-to-left reader.
+void OrderRowForReading(const eng::Component* part, bool right_to_left) {
+  eng::Transform* row = part ? part->transform().parent() : nullptr;
   auto* line = row ? row->gameObject()->GetComponent<eng::HorizontalLayoutGroup>() : nullptr;
-  if (!line) return;
+  if (line) line->reverseArrangement = right_to_left;
+}
+
+// A right-to-left reader meets the accept button first on the right, and the check box
+// before its caption.
+void OrderButtonsForReading(const WarningPanel& panel) {
   Languages::Language lang = LocalizationManager::GetLanguage();
-  line->reverseArrangement =
-      lang == Languages::Language::Arabic || lang == Languages::Language::Hebrew;
+  bool right_to_left = lang == Languages::Language::Arabic || lang == Languages::Language::Hebrew;
+  OrderRowForReading(panel.accept_button.get(), right_to_left);
+  OrderRowForReading(panel.toggle.get(), right_to_left);
+  if (eng::Text* caption = panel.toggle_text.get())
+    caption->alignment = right_to_left ? eng::TextAnchor::MiddleRight : eng::TextAnchor::MiddleLeft;
 }
 
 }  // namespace
@@ -210,6 +218,36 @@ WarningPanel* WarningPanel::SetImage(const eng::Sprite* sprite, bool isBlinking)
   }
   if (isBlinking) StartBlinking();
   return this;
+}
+
+WarningPanel* WarningPanel::SetToggle(std::string_view toggle_message,
+                                      std::function<void(bool)> on_toggle, bool def_value) {
+  eng::Toggle* box = toggle.get();
+  if (is_empty_template || !box) return this;
+  if (toggle_message.empty()) {
+    box->gameObject()->SetActive(false);
+    return this;
+  }
+  ShowPart(box->gameObject(), gameObject());
+  SetText(toggle_text, toggle_message);
+  box->onValueChanged.Clear();
+  box->SetIsOnWithoutNotify(def_value);
+  if (on_toggle)
+    box->onValueChanged.Add([handler = std::move(on_toggle)](bool on) {
+      try {
+        handler(on);
+      } catch (...) {
+        CatchedException::Log("Warning Panel toggle");
+      }
+    });
+  return this;
+}
+
+bool WarningPanel::TryGetToggleValue(bool& value) const {
+  eng::Toggle* box = toggle.get();
+  if (is_empty_template || !box) return false;
+  value = box->isOn();
+  return true;
 }
 
 WarningPanel* WarningPanel::OnAccept(std::function<void()> on_accept, bool close_on_accept) {

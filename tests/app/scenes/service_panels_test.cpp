@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/core/service_container.h"
 #include "framework/localization/csv_reader.h"
 #include "framework/localization/languages.h"
@@ -87,10 +88,10 @@ TEST_P(ServicePanelsTest, TheTemplatesHaveEveryPartAndStartWithThemHidden) {
   ASSERT_FALSE(panel->is_empty_template);
   ASSERT_TRUE(panel->panel && panel->title_text && panel->warning_text && panel->image &&
               panel->accept_button && panel->accept_caption && panel->cancel_button &&
-              panel->cancel_caption);
+              panel->cancel_caption && panel->toggle && panel->toggle_text);
   for (eng::Component* part : std::vector<eng::Component*>{
            panel->title_text.get(), panel->warning_text.get(), panel->image.get(),
-           panel->accept_button.get(), panel->cancel_button.get()})
+           panel->accept_button.get(), panel->cancel_button.get(), panel->toggle.get()})
     EXPECT_FALSE(part->gameObject()->activeInHierarchy()) << part->gameObject()->name();
   EXPECT_TRUE(panel->GetComponent<eng::Image>()->raycastTarget);  // the backdrop
   ServiceMessage* message = ServiceMessage::Show("1 KB");
@@ -98,6 +99,27 @@ TEST_P(ServicePanelsTest, TheTemplatesHaveEveryPartAndStartWithThemHidden) {
   EXPECT_EQ(message->message->text, "1 KB");
   Frames(2);
   EXPECT_EQ(Logged(eng::log::Level::Error, ""), 0);
+}
+
+TEST_P(ServicePanelsTest, TheToggleTakesItsFirstValueQuietlyAndReportsEachChange) {
+  WarningPanel* panel = WarningPanel::Show(true);
+  bool value = true;
+  std::vector<bool> earlier, calls;
+  panel->SetToggle("first", [&](bool on) { earlier.push_back(on); });
+  panel->SetToggle(
+      "Don't show again", [&](bool on) { calls.push_back(on); }, false);
+  EXPECT_TRUE(panel->toggle->gameObject()->activeInHierarchy());
+  EXPECT_EQ(panel->toggle_text->text, "Don't show again");
+  ASSERT_TRUE(panel->TryGetToggleValue(value));
+  EXPECT_FALSE(value);
+  EXPECT_TRUE(calls.empty()) << "the first value calls nobody";
+  panel->toggle->set_isOn(true);
+  EXPECT_EQ(calls, std::vector<bool>{true});
+  EXPECT_TRUE(earlier.empty()) << "earlier listeners are dropped";
+  ASSERT_TRUE(panel->TryGetToggleValue(value));
+  EXPECT_TRUE(value);
+  panel->SetToggle("");
+  EXPECT_FALSE(panel->toggle->gameObject()->activeInHierarchy());
 }
 
 // Layout is in canvas units, the same on every screen: one size is enough.
@@ -112,6 +134,7 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
   WarningPanel* notice = WarningPanel::Show(true)->OnAccept({});
   WarningPanel* update = WarningPanel::Show(true)->SetTitle("")->OnAccept({});
   WarningPanel* wait = WarningPanel::Show(true)->SetEndlessProgress();
+  WarningPanel* choice = WarningPanel::Show(true)->SetToggle("-");
   ServiceMessage* message = ServiceMessage::Show("");
   message->SetAlligment(int(eng::TextAnchor::UpperRight));
   const struct {
@@ -125,6 +148,7 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
       {"button_ok", notice->accept_caption, 16},      {"update_downloading", message->message, 14},
       {"try_later", notice->warning_text, 22},        {"update_title", update->title_text, 22},
       {"update_message", update->warning_text, 22},   {"please_wait", wait->warning_text, 22},
+      {"dont_show_again", choice->toggle_text, 16},
   };
   for (const auto& [language, unused] : table["button_yes"]) {
     for (const auto& place : places) {

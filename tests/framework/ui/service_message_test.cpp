@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/time.h"
+#include "framework/localization/languages.h"
 #include "service_panels_fixture.h"
 
 namespace {
@@ -69,6 +70,21 @@ TEST_F(ServiceMessageTest, PositionsPutPivotAndAnchorsOnTheSamePoint) {
   EXPECT_EQ(rect->pivot(), eng::Vec2(0.5f, 0));
   message->SetAlligment(2);
   EXPECT_EQ(message->message->alignment, eng::TextAnchor::UpperRight);
+}
+
+TEST_F(ServiceMessageTest, AMessageInARightToLeftLanguageReadsRightToLeftFromItsFigures) {
+  const struct {
+    Languages::Language language;
+    bool right_to_left;
+  } cases[] = {{Languages::Language::English, false}, {Languages::Language::Arabic, true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Languages::SetDeviceLanguageOverride(Tesk::EnumName(c.language)));
+    ServiceMessage* message = ServiceMessage::Show("3.2 MB / 12.0 MB يرجى الانتظار.");
+    Frames(1);
+    const eng::TextLayout& layout = message->message->layout();
+    ASSERT_FALSE(layout.lines().empty());
+    EXPECT_EQ(layout.lines()[0].rightToLeft, c.right_to_left) << int(c.language);
+  }
 }
 
 using NoMessageTemplate = test::ServicePanelsTest;

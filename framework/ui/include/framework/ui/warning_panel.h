@@ -20,6 +20,7 @@ class Image;
 class RectTransform;
 class Sprite;
 class Text;
+class Toggle;
 }  // namespace eng
 
 namespace Tesk {
@@ -64,6 +65,12 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   WarningPanel* SetMessage(std::string_view message);
   // A click on the image presses the accept button; `isBlinking` fades it in and out for ever.
   WarningPanel* SetImage(const eng::Sprite* sprite, bool isBlinking = false);
+  // An empty caption hides the toggle; otherwise it shows with the caption, drops its earlier
+  // listeners, takes `def_value` without calling anyone, and then calls `on_toggle` on a change.
+  WarningPanel* SetToggle(std::string_view toggle_message,
+                          std::function<void(bool)> on_toggle = nullptr, bool def_value = true);
+  // The toggle's state; false (and `value` untouched) on an empty panel or one without a toggle.
+  bool TryGetToggleValue(bool& value) const;
   // Shows the accept button; a click calls `on_accept` (when given), then hides the panel
   // when `close_on_accept`.
   WarningPanel* OnAccept(std::function<void()> on_accept, bool close_on_accept = true);
@@ -98,6 +105,8 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   eng::Handle<eng::RectTransform> panel;
   eng::Handle<eng::Text> title_text;
   eng::Handle<eng::Text> warning_text;
+  eng::Handle<eng::Toggle> toggle;
+  eng::Handle<eng::Text> toggle_text;
   eng::Handle<eng::Image> image;
   eng::Handle<eng::Button> accept_button;
   eng::Handle<eng::Text> accept_caption;
