@@ -11,16 +11,14 @@
 #include "engine/core/signal.h"
 #include "engine/tween/tween.h"
 #include "framework/ui/ordered_views_manager.h"
+#include "framework/ui/pointer_click_handler.h"
 
 namespace eng {
 class GameObject;
 class RectTransform;
-struct PointerEventData;
 }  // namespace eng
 
 namespace Tesk {
-
-class PointerClickHandler;
 
 class DialoguePanel : public eng::Component, public IOrderedView {
  public:
