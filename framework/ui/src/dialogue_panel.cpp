@@ -14,10 +14,10 @@ void DialoguePanel::Start() {
   // Code that builds the panel sets the blocker after the creation step.
   if (isActiveAndEnabled()) ListenToBlocker();
   // A panel laid out visible starts hidden. One that code showed or hid already keeps that,
-  // laid out again now that its parts are surely set.
+  // laid out again when its parts were not yet set then.
   if (!asked_)
     ShowPanel(false, false);
-  else if (!show_tween_.IsActive())
+  else if (!laid_out_ && !show_tween_.IsActive())
     NoTweenAction(panel_visible_);
 }
 
@@ -95,8 +95,11 @@ void DialoguePanel::NoTweenAction(bool show) {
 }
 
 void DialoguePanel::ActivatePanelObjects(bool show) {
-  if (eng::RectTransform* body = panel.get()) body->gameObject()->SetActive(show);
-  if (eng::GameObject* catcher = blocker.get()) catcher->SetActive(show);
+  eng::RectTransform* body = panel.get();
+  eng::GameObject* catcher = blocker.get();
+  if (body) body->gameObject()->SetActive(show);
+  if (catcher) catcher->SetActive(show);
+  laid_out_ = laid_out_ || body || catcher;
   OnVisibleChanged.Emit(show);
 }
 

@@ -25,11 +25,12 @@ using Tesk::PausePanel;
 constexpr float kFrame = 0.02f;  // the fixture's virtual frame, seconds
 
 struct DialoguePanelTest : test::ServicePanelsTest {
-  // A full-screen blocker and a 200 x 100 body over it, built inactive as a scene would be.
+  // A full-screen blocker and a 200 x 100 body over it, built inactive as a scene would be,
+  // or with the parts set after the panel was made.
   template <class Panel = DialoguePanel>
-  Panel* Build() {
+  Panel* Build(bool built_inactive = true) {
     auto* root = eng::GameObject::Create("Dialogue", serviceCanvas());
-    root->SetActive(false);
+    root->SetActive(!built_inactive);
     root->AddComponent<eng::RectTransform>()->Stretch();
     auto* blocker = eng::GameObject::Create("Blocker", &root->transform());
     blocker->AddComponent<eng::RectTransform>()->Stretch();
@@ -204,14 +205,32 @@ TEST_F(PausePanelTest, ThePanelFollowsThePauseEscapeAndTheBlocker) {
 }
 
 TEST_F(PausePanelTest, APanelMadeWhilePausedShowsAndDisablingItResumes) {
-  PauseManager::SetPause(true);
-  PausePanel* panel = Build<PausePanel>();
-  Frames(1);
-  EXPECT_TRUE(panel->isVisible());
-  EXPECT_TRUE(BodyShown(panel));
-  EXPECT_EQ(Scale(panel), 1);
-  EXPECT_EQ(eng::Application::sleepTimeout(), -1);
+  PausePanel* panel = nullptr;
+  for (bool built_inactive : {true, false}) {
+    SCOPED_TRACE(built_inactive ? "built inactive" : "parts set after");
+    PausePanel* idle = Build<PausePanel>(built_inactive);
+    Frames(1);
+    EXPECT_FALSE(BodyShown(idle));  // not paused
+    EXPECT_FALSE(BlockerShown(idle));
+    eng::DestroyImmediate(idle->gameObject());
 
+    PauseManager::SetPause(true);
+    panel = Build<PausePanel>(built_inactive);
+    Frames(1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_TRUE(BodyShown(panel));
+    EXPECT_TRUE(BlockerShown(panel));
+    EXPECT_EQ(Scale(panel), 1);
+    EXPECT_EQ(eng::Application::sleepTimeout(), -1);
+    Frames(int(0.3f / kFrame));
+    TapBackdrop();
+    EXPECT_FALSE(PauseManager::IsPaused());
+    Frames(int(0.3f / kFrame));
+    EXPECT_FALSE(BodyShown(panel));
+    if (built_inactive) eng::DestroyImmediate(panel->gameObject());
+  }
+
+  PauseManager::SetPause(true);
   panel->set_enabled(false);
   EXPECT_FALSE(PauseManager::IsPaused());
   EXPECT_NE(eng::Application::sleepTimeout(), -1);

@@ -63,7 +63,8 @@ class DialoguePanel : public eng::Component, public IOrderedView {
   void Unregister();
 
   bool panel_visible_ = false;
-  bool asked_ = false;  // a show or hide came before the first frame
+  bool asked_ = false;     // a show or hide came before the first frame
+  bool laid_out_ = false;  // a show or hide reached the body or the blocker
   eng::Handle<PointerClickHandler> blocker_handler_;
   int blocker_subscription_ = 0;
   float time_allow_blocker_ = 0;
