@@ -12,6 +12,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/localization/language_text_key.h"
+#include "framework/ui/dialogue_panel.h"
+#include "framework/ui/pause_button.h"
+#include "framework/ui/pause_panel.h"
+#include "framework/ui/pause_toggle_button.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
 #include "ui_build.h"
@@ -35,12 +40,13 @@ constexpr float kToggleCaptionWidth = 380;  // beside the box, inside the panel'
 constexpr eng::Vec2 kButtonSize{200, 58};
 constexpr float kButtonDepth = 10 / kArtPixelsPerUnit;  // the side below the button's face
 
-eng::Image* SlicedImage(eng::GameObject* go, const char* path, eng::SliceBorder border) {
+eng::Image* SlicedImage(eng::GameObject* go, const char* path, eng::SliceBorder border,
+                        float art_pixels_per_unit = kArtPixelsPerUnit) {
   auto* image = go->AddComponent<eng::Image>();
   image->sprite = eng::Sprites::Load(path);
   image->type = eng::ImageType::Sliced;
   image->border = border;
-  image->pixelsPerUnitMultiplier = kArtPixelsPerUnit;
+  image->pixelsPerUnitMultiplier = art_pixels_per_unit;
   return image;
 }
 
@@ -205,7 +211,142 @@ eng::GameObject* BuildServiceMessage(eng::Transform* parent) {
   return go;
 }
 
+// The dialogue panels live on a scene's canvas, 1080 units high like the art: no scaling.
+constexpr float kDialogueWidth = 820;
+constexpr eng::Vec2 kDialogueButtonSize{360, 104};
+constexpr float kDialogueButtonDepth = 10;
+
+// A text of the framework's table, following the language; the key shows when it has no row.
+eng::Text* KeyText(const char* name, eng::Transform* parent, float height, int max_size,
+                   std::string_view key) {
+  eng::RectTransform* rt = Row(name, parent, height);
+  eng::Text* text = ui::AddText(rt, std::string(key), max_size, ui::kInk);
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 20;
+  text->resizeTextMaxSize = max_size;
+  text->raycastTarget = false;
+  rt->gameObject()->AddComponent<Tesk::Localization::LanguageTextKey>()->text_key = key;
+  return text;
+}
+
+eng::Button* DialogueButton(const char* name, eng::Transform* row, std::string_view caption_key) {
+  auto* rt = eng::GameObject::Create(name, row)->AddComponent<eng::RectTransform>();
+  auto* element = rt->gameObject()->AddComponent<eng::LayoutElement>();
+  element->preferredWidth = kDialogueButtonSize.x;
+  element->preferredHeight = kDialogueButtonSize.y;
+  eng::Image* face =
+      SlicedImage(rt->gameObject(), "art/ui/service/button_accept_up.svg", {46, 0, 46, 0}, 1);
+  auto* button = rt->gameObject()->AddComponent<eng::Button>();
+  button->transition = eng::Transition::SpriteSwap;
+  button->spriteState.pressedSprite = eng::Sprites::Load("art/ui/service/button_accept_down.svg");
+  button->targetGraphic = face;
+
+  eng::RectTransform* label = ui::Fill("Caption", &rt->transform());
+  label->set_offsetMin({24, kDialogueButtonDepth + 6});
+  label->set_offsetMax({-24, -6});
+  eng::Text* caption = ui::AddText(label, std::string(caption_key), 48, kCaption);
+  caption->resizeTextForBestFit = true;
+  caption->resizeTextMinSize = 20;
+  caption->resizeTextMaxSize = 48;
+  caption->raycastTarget = false;
+  ui::AddOutline(caption, 3);
+  label->gameObject()->AddComponent<Tesk::Localization::LanguageTextKey>()->text_key = caption_key;
+  return button;
+}
+
+// The blocker over the whole canvas and the body in its middle, a column of the title, the
+// message when there is one, and a row for the buttons. The root stays inactive until the
+// caller has put the panel's component on it.
+struct DialogueParts {
+  eng::GameObject* root = nullptr;
+  eng::GameObject* blocker = nullptr;
+  eng::RectTransform* body = nullptr;
+  eng::Transform* buttons = nullptr;
+};
+
+DialogueParts BuildDialogue(const char* name, eng::Transform* canvas, std::string_view title_key,
+                            std::string_view message_key) {
+  DialogueParts parts;
+  parts.root = eng::GameObject::Create(name, canvas);
+  parts.root->SetActive(false);
+  parts.root->AddComponent<eng::RectTransform>()->Stretch();
+
+  eng::RectTransform* blocker = ui::Fill("Blocker", &parts.root->transform());
+  blocker->gameObject()->AddComponent<eng::Image>()->color = kBackdrop;
+  parts.blocker = blocker->gameObject();
+
+  auto* body =
+      eng::GameObject::Create("Body", &parts.root->transform())->AddComponent<eng::RectTransform>();
+  body->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  body->set_pivot({0.5f, 0.5f});
+  body->set_sizeDelta({kDialogueWidth, 0});
+  SlicedImage(body->gameObject(), "art/ui/service/panel_body.svg", {48, 60, 48, 60}, 1);
+  auto* column = body->gameObject()->AddComponent<eng::VerticalLayoutGroup>();
+  column->padding = {64, 64, 52, 52 + 16};
+  column->spacing = 24;
+  column->childAlignment = eng::TextAnchor::UpperCenter;
+  column->childForceExpandHeight = false;
+  body->gameObject()->AddComponent<eng::ContentSizeFitter>()->verticalFit =
+      eng::FitMode::PreferredSize;
+  parts.body = body;
+
+  KeyText("Title", &body->transform(), 84, 60, title_key)->fontStyle = eng::FontStyle::Bold;
+  if (!message_key.empty()) KeyText("Message", &body->transform(), 190, 44, message_key);
+
+  eng::RectTransform* buttons = Row("Buttons", &body->transform(), kDialogueButtonSize.y);
+  auto* line = buttons->gameObject()->AddComponent<eng::HorizontalLayoutGroup>();
+  line->spacing = 40;
+  line->childAlignment = eng::TextAnchor::MiddleCenter;
+  line->childForceExpandWidth = false;
+  line->childForceExpandHeight = false;
+  parts.buttons = &buttons->transform();
+  return parts;
+}
+
+template <class Panel>
+Panel* FinishDialogue(const DialogueParts& parts) {
+  auto* panel = parts.root->AddComponent<Panel>();
+  panel->panel = parts.body;
+  panel->blocker = parts.blocker;
+  parts.root->SetActive(true);
+  return panel;
+}
+
 }  // namespace
+
+Tesk::DialoguePanel* MakeDialoguePanel(eng::Transform* canvas, std::string_view title_key,
+                                       std::string_view message_key) {
+  DialogueParts parts = BuildDialogue("DialoguePanel", canvas, title_key, message_key);
+  eng::Button* close = DialogueButton("Close", parts.buttons, "button_close");
+  auto* panel = FinishDialogue<Tesk::DialoguePanel>(parts);
+  eng::Handle<Tesk::DialoguePanel> owner = panel;
+  close->onClick.Add([owner] {
+    if (Tesk::DialoguePanel* p = owner.get()) p->ShowPanel(false);
+  });
+  return panel;
+}
+
+Tesk::PausePanel* MakePausePanel(eng::Transform* canvas) {
+  DialogueParts parts = BuildDialogue("PausePanel", canvas, "pause_title", "");
+  // Resumes the game, which hides the panel with the pause.
+  DialogueButton("Resume", parts.buttons, "button_resume")
+      ->gameObject()
+      ->AddComponent<Tesk::PauseButton>()
+      ->pause = false;
+  return FinishDialogue<Tesk::PausePanel>(parts);
+}
+
+Tesk::PauseToggleButton* MakePauseToggleButton(eng::Transform* parent, eng::Vec2 anchor,
+                                               eng::Vec2 position) {
+  eng::RectTransform* rt = ui::Place("PauseToggle", parent, anchor, position, {148, 158});
+  eng::Image* face = ui::AddImage(rt, "art/ui/buttons/button_pause_up.svg");
+  face->raycastTarget = true;
+  auto* button = rt->gameObject()->AddComponent<eng::Button>();
+  button->transition = eng::Transition::SpriteSwap;
+  button->spriteState.pressedSprite = eng::Sprites::Load("art/ui/buttons/button_pause_down.svg");
+  button->targetGraphic = face;
+  return rt->gameObject()->AddComponent<Tesk::PauseToggleButton>();
+}
 
 void RegisterServicePanels() {
   eng::Templates::Register(Tesk::WarningPanel::template_path, BuildWarningPanel);

@@ -1,6 +1,7 @@
 #include "framework/audio/toggle_button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/render/animator.h"
 
 namespace Tesk {
 
@@ -9,6 +10,9 @@ void ToggleButton::Awake() {
   rectTransform_ = gameObject()->GetComponent<eng::RectTransform>();
   if (auto* t = toggle_.get())
     subscription_ = t->onValueChanged.Add([this](bool on) { OnValueChanged(on); });
+  // Switches of a pause panel must still animate while the game is paused.
+  if (auto* animator = GetComponent<eng::Animator>())
+    animator->updateMode = eng::AnimatorUpdateMode::UnscaledTime;
   auto* rect = rectTransform_.get();
   if (!center_pivot || !rect) return;
   eng::Vec2 pivot = rect->pivot(), size = rect->size();

@@ -6,7 +6,6 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/scene.h"
-#include "engine/ui/selectable.h"
 #include "framework/core/key_listener.h"
 #include "framework/services/analytics_manager.h"
 
@@ -59,11 +58,7 @@ SceneManagement::TransitionPtr SceneLoader::SimulateTransition(Action on_screen_
                                              override_duration);
 }
 
-void GoToSceneButton::OnPointerClick(eng::PointerEventData&) {
-  auto* selectable = gameObject()->GetComponent<eng::Selectable>();
-  if (selectable && !selectable->IsInteractable()) return;
-  Click();
-}
+void GoToSceneButton::Click(eng::PointerEventData&) { Click(); }
 
 void GoToSceneButton::Click() {
   if (resetGameMode) AnalyticsManager::set_game_mode(0);

@@ -14,6 +14,8 @@
 
 #include "engine/render/render_fixture.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -22,6 +24,8 @@
 #include "framework/localization/csv_reader.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/ui/dialogue_panel.h"
+#include "framework/ui/pause_panel.h"
 #include "framework/ui/quit_menu.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
@@ -80,6 +84,27 @@ class ServicePanelsTest : public test::RenderTest, public ::testing::WithParamIn
     for (const eng::LaidGlyph& glyph : layout.glyphs())
       EXPECT_TRUE(glyph.id != 0 && glyph.face.face >= 0) << what << ": a glyph without a font";
     EXPECT_GE(layout.fontSize() / text->pixelScale(), min_size) << what << ": too small";
+  }
+
+  // A scene's overlay canvas, 1080 units high, as the scenes make theirs.
+  static eng::Transform* SceneCanvas() {
+    auto* go = eng::GameObject::Create("Scene Canvas");
+    go->AddComponent<eng::RectTransform>();
+    go->AddComponent<eng::Canvas>();
+    auto* scaler = go->AddComponent<eng::CanvasScaler>();
+    scaler->uiScaleMode = eng::ScaleMode::ScaleWithScreenSize;
+    scaler->referenceResolution = {1920, 1080};
+    scaler->matchWidthOrHeight = 1;
+    return &go->transform();
+  }
+  // The text on the object of that name in the panel's body.
+  static eng::Text* PanelText(const Tesk::DialoguePanel* panel, std::string_view name) {
+    std::vector<eng::Text*> texts;
+    panel->panel->gameObject()->GetComponentsInChildren(texts);
+    for (eng::Text* t : texts)
+      if (t->gameObject()->name() == name) return t;
+    ADD_FAILURE() << "no text " << name;
+    return nullptr;
   }
 };
 
@@ -160,6 +185,62 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
     Frames(1);
     for (const auto& place : places)
       ExpectFits(place.place.get(), place.min_size, std::string(place.key) + " in " + language);
+  }
+}
+
+TEST_P(TextFitTest, TheDialoguePanelsTextsFitInEveryLanguage) {
+  auto table = Table();
+  ASSERT_FALSE(table.empty());
+  eng::Transform* canvas = SceneCanvas();
+  Tesk::DialoguePanel* dialogue = app::MakeDialoguePanel(canvas);
+  Tesk::PausePanel* pause = app::MakePausePanel(canvas);
+  dialogue->ShowPanel(true, false);
+  pause->ShowPanel(true, false);
+  Frames(1);
+  ASSERT_TRUE(pause->isVisible());  // shown by code before its first frame: it stays
+  const struct {
+    const char* key;
+    eng::Text* place;
+    float min_size;  // canvas units
+  } places[] = {
+      {"dialogue_title", PanelText(dialogue, "Title"), 36},
+      {"dialogue_message", PanelText(dialogue, "Message"), 28},
+      {"button_close", PanelText(dialogue, "Caption"), 28},
+      {"pause_title", PanelText(pause, "Title"), 36},
+      {"button_resume", PanelText(pause, "Caption"), 28},
+  };
+  for (const auto& [language, unused] : table["button_close"]) {
+    for (const auto& place : places) place.place->text = table[place.key][language];
+    Frames(1);
+    for (const auto& place : places)
+      ExpectFits(place.place, place.min_size, std::string(place.key) + " in " + language);
+  }
+  // The texts follow the language; the panels draw their art.
+  Languages::SetDeviceLanguageOverride("Polish");
+  eng::DestroyImmediate(dialogue->gameObject());
+  eng::DestroyImmediate(pause->gameObject());
+  pause = app::MakePausePanel(canvas);
+  pause->ShowPanel(true, false);
+  Frames(2);
+  EXPECT_EQ(PanelText(pause, "Title")->text, "Pauza");
+  EXPECT_EQ(PanelText(pause, "Caption")->text, "Wznów");
+  EXPECT_EQ(Logged(eng::log::Level::Error, ""), 0);
+  EXPECT_EQ(Logged(eng::log::Level::Warning, ""), 0);
+  if (const char* shots = std::getenv("FIELDSHOT_PANEL_SHOTS")) {
+    eng::DestroyImmediate(pause->gameObject());
+    for (const char* language : {"English", "Arabic", "Japanese", "Polish", "German"}) {
+      Languages::SetDeviceLanguageOverride(language);
+      for (int which = 0; which < 2; ++which) {
+        Tesk::DialoguePanel* panel =
+            which == 0 ? app::MakeDialoguePanel(canvas) : app::MakePausePanel(canvas);
+        Frames(1);
+        panel->ShowPanel(true);
+        Frames(20);
+        window->CaptureNow(std::string(shots) + "/dialogue_" + language +
+                           (which == 0 ? "_tip.png" : "_pause.png"));
+        eng::DestroyImmediate(panel->gameObject());
+      }
+    }
   }
 }
 

@@ -109,4 +109,36 @@ TEST_F(QuitMenuTest, TheQuestionReadsInTheCurrentLanguage) {
   EXPECT_EQ(question()->cancel_caption->text, "No");  // no row: the text in code
 }
 
+// Each owner hides the panel it showed, whichever is current: a superseded panel goes with its
+// owner's hide, and no hide reaches the other owner's panel.
+TEST_F(QuitMenuTest, TwoOwnersEachHideTheirOwnPanel) {
+  for (bool older_first : {true, false}) {
+    SCOPED_TRACE(older_first ? "older hides first" : "newer hides first");
+    QuitMenu* other = eng::GameObject::Create("Other")->AddComponent<QuitMenu>();
+    menu->ShowQuitDialogue();
+    other->ShowQuitDialogue();
+    eng::Handle<WarningPanel> older = menu->panel, newer = other->panel;
+    ASSERT_TRUE(older && newer && older != newer);
+    ASSERT_EQ(WarningPanel::current(), newer.get());
+
+    QuitMenu* first = older_first ? menu : other;
+    QuitMenu* second = older_first ? other : menu;
+    eng::Handle<WarningPanel> first_panel = first->panel, second_panel = second->panel;
+    first->HideDialogue();
+    EXPECT_TRUE(first_panel->disposed());
+    EXPECT_FALSE(second_panel->disposed());
+    Frames(40);  // past the half second a hidden panel stays on screen
+    EXPECT_FALSE(first_panel);
+    ASSERT_TRUE(second_panel);
+    EXPECT_FALSE(second_panel->disposed());
+    EXPECT_TRUE(second_panel->gameObject()->activeInHierarchy());
+
+    second->HideDialogue();
+    Frames(40);
+    EXPECT_FALSE(second_panel);
+    EXPECT_FALSE(WarningPanel::AnyOpen());
+    eng::DestroyImmediate(other->gameObject());
+  }
+}
+
 }  // namespace

@@ -9,6 +9,9 @@
 #include "engine/ui/canvas_group.h"
 #include "service_panels_fixture.h"
 
+// The deprecated static hide is tested here as the one that reaches only the current panel.
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+
 namespace {
 
 using Tesk::ServiceContainer;

@@ -1,5 +1,6 @@
 // The base of settings switches: finds the toggle on its object, hands its value changes to
-// OnValueChanged and, by default, centres its pivot without moving the rectangle.
+// OnValueChanged, lets an animator on the object run through a pause and, by default, centres
+// its pivot without moving the rectangle.
 #pragma once
 
 #include "engine/core/component.h"

@@ -7,10 +7,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
-#include "engine/ui/event_handlers.h"
 #include "framework/core/delegate.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes.h"
+#include "framework/ui/pointer_click_base.h"
 
 namespace Tesk {
 
@@ -32,14 +32,16 @@ class SceneLoader : public SceneManagement::SceneLoaderBase {
 };
 
 // A click switches to `safeTarget` when set, otherwise to `target`.
-class GoToSceneButton : public eng::Component, public eng::IPointerClickHandler {
+class GoToSceneButton : public PointerClickBase {
  public:
   std::string safeTarget;
   bool resetGameMode = false;
   Scenes target = Scenes::None;
 
-  void OnPointerClick(eng::PointerEventData& event) override;
   void Click();
+
+ protected:
+  void Click(eng::PointerEventData& event) override;
 };
 
 // The back key switches to `sceneName` when set, otherwise to `target_scene`.

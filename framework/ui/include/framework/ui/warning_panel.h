@@ -58,7 +58,9 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   static WarningPanel* ShowUpdateApplication();
   // The please-wait text built into the code for `lang`, used when the text table lacks it.
   static std::string_view PleaseWaitText(Languages::Language lang);
-  static void Hide();  // hides the current panel
+  // Hides the current panel, which may be another owner's: an owner hides its own panel with
+  // HideMessage on the panel it was given.
+  [[deprecated("call HideMessage() on the panel you showed")]] static void Hide();
 
   // Each setter shows its part and returns the panel; on an empty panel it does nothing.
   WarningPanel* SetTitle(std::string_view message);
