@@ -27,7 +27,8 @@ class AccessGateWindow : public CanvasConstructor {
   static constexpr float kFirstLockSeconds = 30;
 
   // `password` is the code that opens the gate: 4 to 8 digits, otherwise the gate never
-  // opens. `sceneOnCancel` is loaded by Cancel (none: Cancel only closes the window).
+  // opens. The gate to the hidden menu is given TeskSettings::hiddenMenuCode(), never a code
+  // of its own. `sceneOnCancel` is loaded by Cancel (none: Cancel only closes the window).
   AccessGateWindow(std::string password, SuccessHandler OnSuccess,
                    std::optional<std::string> sceneOnCancel = std::nullopt,
                    bool destroyWindowOnSuccses = true);
