@@ -27,11 +27,14 @@ class AccessGateWindow : public CanvasConstructor {
   static constexpr float kFirstLockSeconds = 30;
 
   // `password` is the code that opens the gate: 4 to 8 digits, otherwise the gate never
-  // opens. The gate to the hidden menu is given TeskSettings::hiddenMenuCode(), never a code
-  // of its own. `sceneOnCancel` is loaded by Cancel (none: Cancel only closes the window).
+  // opens. `sceneOnCancel` is loaded by Cancel (none: Cancel only closes the window).
   AccessGateWindow(std::string password, SuccessHandler OnSuccess,
                    std::optional<std::string> sceneOnCancel = std::nullopt,
                    bool destroyWindowOnSuccses = true);
+  // The gate in front of the hidden menu: its code is the setting hidden_menu_code
+  // (TeskSettings::hiddenMenuCode()), and without a good one it never opens.
+  static AccessGateWindow HiddenMenuGate(SuccessHandler OnSuccess,
+                                         std::optional<std::string> sceneOnCancel = std::nullopt);
 
   // The handler list is shared with the window's buttons, which outlive this object.
   AtomicHandlerList<SuccessHandler>& OnSuccess();
