@@ -198,6 +198,7 @@ void Record(const Raw& r) {
       break;
   }
 }
+
 EditKey EditKeyOf(KeyCode key) {
   switch (key) {
     case SDLK_BACKSPACE:
@@ -223,7 +224,6 @@ void Type(State& s, const Raw& r) {
   EditKey key = EditKeyOf(r.key);
   if (s.typing_wanted && key != EditKey::None) s.typed.push_back({key, 0, 0});
 }
-
 }  // namespace
 
 void BeginFrame(int screen_height) {
