@@ -17,6 +17,7 @@
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
+#include "framework/ui/ui_dump.h"
 #include "game/shell/shell_dump.h"
 #include "game/shell/tween_init.h"
 #include "scenes.h"
@@ -48,6 +49,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::SceneManagement::AddSceneDumpParts();
+  Tesk::AddUiDumpParts();
   Tesk::Audio::AddAudioDumpSection();
   Tesk::AppStore::InstallStoreInfo();
   // Voice clips follow the language the player chose.

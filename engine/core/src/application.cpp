@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "input_recorder.h"
 
 extern char** environ;
 
@@ -21,6 +22,8 @@ struct State {
   bool quit = false;
   bool headless = false;
   bool offline = false;
+  std::optional<NetworkReachability> network;  // set by a script's network line
+  std::optional<NetworkReachability> seen;     // what the program was last told
   int sleep_timeout = -2;
   int width = 1280, height = 720;
   std::optional<ScreenInset> safe_area;
@@ -32,6 +35,27 @@ struct State {
 };
 
 State& S() { return ProcessState::Get<State>(); }
+
+bool InterfaceUp() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a; a = a->ifa_next)
+    if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
+        !(a->ifa_flags & IFF_LOOPBACK))
+      up = true;
+  freeifaddrs(list);
+  return up;
+}
+
+// The one place that decides what the program sees of the network: the run's switches
+// first, then the machine's interfaces.
+NetworkReachability Reachability(const State& s) {
+  if (s.offline) return NetworkReachability::NotReachable;
+  if (s.network) return *s.network;
+  return InterfaceUp() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                       : NetworkReachability::NotReachable;
+}
 
 std::string Scheme(std::string_view url) {
   size_t colon = url.find(':');
@@ -157,16 +181,18 @@ void SetOffline(bool offline) { S().offline = offline; }
 bool offline() { return S().offline; }
 
 NetworkReachability internetReachability() {
-  if (S().offline) return NetworkReachability::NotReachable;
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
-  bool up = false;
-  for (ifaddrs* a = list; a; a = a->ifa_next)
-    if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) &&
-        !(a->ifa_flags & IFF_LOOPBACK))
-      up = true;
-  freeifaddrs(list);
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  State& s = S();
+  NetworkReachability r = Reachability(s);
+  if (s.seen != r) {
+    s.seen = r;
+    InputRecorder::Network(r);  // a replay then sees what this run saw, from the same frame
+  }
+  return r;
+}
+
+void SetNetwork(NetworkReachability network) {
+  S().network = network;
+  S().offline = network == NetworkReachability::NotReachable;
 }
 
 int sleepTimeout() { return S().sleep_timeout; }

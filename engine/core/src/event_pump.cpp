@@ -54,7 +54,14 @@ void PumpSdlEvents() {
         Application::Quit();
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) Input::PushKey(e.key.keysym.sym, true);
+        if (!e.key.repeat)
+          Input::PushKey(e.key.keysym.sym, true);
+        else if (e.key.keysym.sym == SDLK_BACKSPACE && Input::typingWanted())
+          Input::PushKeyRepeat(e.key.keysym.sym);  // a held Backspace keeps deleting
+        break;
+      case SDL_TEXTINPUT:
+        // The desktop sends text for every key; only a field that wants it is told.
+        if (Input::typingWanted()) Input::PushText(e.text.text);
         break;
       case SDL_KEYUP:
         Input::PushKey(e.key.keysym.sym, false);

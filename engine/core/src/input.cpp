@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "input_recorder.h"
 
@@ -16,11 +17,32 @@ namespace {
 constexpr int kMaxTouches = 10;
 
 struct Raw {
-  enum Kind { Down, Move, Up, Key, KeyUp, Background, Foreground, Focus, Blur, Minimise, Restore };
+  enum Kind {
+    Down,
+    Move,
+    Up,
+    Key,
+    KeyUp,
+    KeyRepeat,
+    Text,
+    Background,
+    Foreground,
+    Focus,
+    Blur,
+    Minimise,
+    Restore
+  };
   Kind kind;
   int finger = 0;
   float x = 0, y = 0;
   KeyCode key = 0;
+  uint32_t text_at = 0, text_size = 0;  // a Text's bytes in the text buffer beside the queue
+};
+
+// A typing of the frame: its bytes lie in the frame's text buffer.
+struct FrameTyped {
+  EditKey key = EditKey::None;
+  uint32_t text_at = 0, text_size = 0;
 };
 
 struct Live {
@@ -39,10 +61,17 @@ struct State {
   int frame_count = 0;
   std::vector<KeyCode> down, held;
   std::vector<FocusChange> app;
+  std::string raw_text, frame_text;  // typed bytes of `raw` and of the frame's typing
+  std::vector<FrameTyped> typed;
+  size_t typed_taken = 0;
+  bool typing_wanted = false;
   Vec2 mouse;
   State() {
     raw.reserve(64);
     processing.reserve(64);
+    raw_text.reserve(256);
+    frame_text.reserve(256);
+    typed.reserve(16);
     down.reserve(16);
     held.reserve(16);
     app.reserve(4);
@@ -101,6 +130,36 @@ void PushBackground(bool background) {
 // Window events share the queue, so they reach the frame in the order they came.
 void PushFocus(bool focused) { S().raw.push_back({focused ? Raw::Focus : Raw::Blur}); }
 void PushPause(bool paused) { S().raw.push_back({paused ? Raw::Minimise : Raw::Restore}); }
+void PushText(std::string_view utf8) {
+  State& s = S();
+  if (utf8.empty()) return;
+  Raw r{Raw::Text};
+  r.text_at = uint32_t(s.raw_text.size());
+  r.text_size = uint32_t(utf8.size());
+  s.raw_text += utf8;
+  s.raw.push_back(r);
+}
+void PushKeyRepeat(KeyCode key) {
+  Raw r{Raw::KeyRepeat};
+  r.key = key;
+  S().raw.push_back(r);
+}
+
+void SetTypingWanted(bool wanted) {
+  State& s = S();
+  s.typing_wanted = wanted;
+  s.typed_taken = s.typed.size();  // what came before belongs to no one
+}
+bool typingWanted() { return S().typing_wanted; }
+
+bool TakeTyped(Typed* out) {
+  State& s = S();
+  if (!s.typing_wanted || s.typed_taken >= s.typed.size()) return false;
+  const FrameTyped& t = s.typed[s.typed_taken++];
+  out->key = t.key;
+  out->text = std::string_view(s.frame_text).substr(t.text_at, t.text_size);
+  return true;
+}
 
 namespace {
 // Recorded where the frame applies the events, so each line carries that frame's number.
@@ -119,7 +178,11 @@ void Record(const Raw& r) {
       InputRecorder::Touch(Kind::Up, r.finger, r.x, r.y);
       break;
     case Raw::Key:
+    case Raw::KeyRepeat:
       InputRecorder::Key(r.key);
+      break;
+    case Raw::Text:
+      InputRecorder::Text(std::string_view(S().frame_text).substr(r.text_at, r.text_size));
       break;
     case Raw::Background:
     case Raw::Minimise:
@@ -135,11 +198,39 @@ void Record(const Raw& r) {
       break;
   }
 }
+
+EditKey EditKeyOf(KeyCode key) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return EditKey::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return EditKey::Submit;
+    case SDLK_ESCAPE:
+      return EditKey::Cancel;
+    default:
+      return EditKey::None;
+  }
+}
+
+void Type(State& s, const Raw& r) {
+  if (r.kind == Raw::Text) {
+    if (s.typing_wanted)
+      s.typed.push_back({EditKey::None, r.text_at, r.text_size});
+    else
+      log::Info("Input: typed text with no input field selected is ignored");
+    return;
+  }
+  EditKey key = EditKeyOf(r.key);
+  if (s.typing_wanted && key != EditKey::None) s.typed.push_back({key, 0, 0});
+}
 }  // namespace
 
 void BeginFrame(int screen_height) {
   State& s = S();
   s.down.clear();
+  s.typed.clear();
+  s.typed_taken = 0;
   // Touches that ended last frame are gone; the rest are still until they move.
   int kept = 0;
   for (int i = 0; i < s.live_count; ++i) {
@@ -160,6 +251,8 @@ void BeginFrame(int screen_height) {
 
   std::swap(s.raw, s.processing);
   s.raw.clear();
+  std::swap(s.raw_text, s.frame_text);  // the frame's typing points into it until the next
+  s.raw_text.clear();
   auto flip = [screen_height](float y) { return float(screen_height) - y; };
   bool recording = InputRecorder::active();
   for (const Raw& r : s.processing) {
@@ -198,6 +291,11 @@ void BeginFrame(int screen_height) {
       case Raw::Key:
         if (!GetKeyDown(r.key)) s.down.push_back(r.key);
         if (!GetKey(r.key)) s.held.push_back(r.key);
+        Type(s, r);
+        break;
+      case Raw::KeyRepeat:
+      case Raw::Text:
+        Type(s, r);
         break;
       case Raw::KeyUp:
         std::erase(s.held, r.key);

@@ -92,4 +92,30 @@ void Background(bool background) {
   Write(e);
 }
 
+void Text(std::string_view utf8) {
+  if (!active()) return;
+  ScriptEvent& e = S().event;
+  e.kind = ScriptEvent::Kind::Text;
+  // A line ends the text, so line breaks (which no field takes) are left out; long texts go
+  // in pieces cut between code points, which the replay types in turn in the same frame.
+  constexpr size_t kPiece = 96;
+  while (!utf8.empty()) {
+    size_t n = std::min(utf8.size(), kPiece);
+    while (n > 1 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80) --n;
+    e.key.clear();
+    for (char c : utf8.substr(0, n))
+      if (c != '\r' && c != '\n') e.key += c;
+    utf8.remove_prefix(n);
+    if (!e.key.empty()) Write(e);
+  }
+}
+
+void Network(NetworkReachability network) {
+  if (!active()) return;
+  ScriptEvent& e = S().event;
+  e.kind = ScriptEvent::Kind::Network;
+  e.network = network;
+  Write(e);
+}
+
 }  // namespace eng::InputRecorder

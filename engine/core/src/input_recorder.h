@@ -21,5 +21,9 @@ bool active();
 void Touch(ScriptEvent::Kind kind, int finger, float x, float y);
 void Key(KeyCode key);
 void Background(bool background);
+// Typed text, in lines short enough for the script's readers.
+void Text(std::string_view utf8);
+// The reachability the program saw, when it differs from the one it saw before.
+void Network(NetworkReachability network);
 
 }  // namespace eng::InputRecorder

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "engine/core/flags.h"
 #include "engine/core/frame_capture.h"
@@ -40,6 +42,36 @@ std::string RestOfLine(const std::vector<std::string_view>& words, size_t first)
   for (size_t i = first + 1; i < words.size(); ++i) (text += ' ') += words[i];
   return text;
 }
+
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong forms, surrogates
+// or code points past U+10FFFF.
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
+    if (extra < 0 || s.size() - i <= size_t(extra)) return false;
+    char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(s[i + size_t(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += size_t(extra) + 1;
+  }
+  return true;
+}
+
+constexpr std::pair<NetworkReachability, std::string_view> kNetworkNames[] = {
+    {NetworkReachability::NotReachable, "none"},
+    {NetworkReachability::ReachableViaCarrierDataNetwork, "carrier"},
+    {NetworkReachability::ReachableViaLocalAreaNetwork, "lan"},
+};
 
 char* Put(char* at, char* end, std::string_view text) {
   size_t n = std::min(text.size(), size_t(end - at));
@@ -103,6 +135,22 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
       if (w.size() < 3) return fail("screenshot needs a file name");
       e.key = RestOfLine(w, 2);
       e.kind = ScriptEvent::Kind::Screenshot;
+    } else if (kind == "text") {
+      // Everything after the one space that follows the word, spaces included; only the
+      // carriage return of a CRLF line ending is not part of it.
+      std::string_view rest = line.substr(size_t(kind.data() + kind.size() - line.data()));
+      if (rest.ends_with('\r')) rest.remove_suffix(1);
+      if (rest.size() < 2 || rest[0] != ' ') return fail("text needs the text after one space");
+      rest.remove_prefix(1);
+      if (!IsUtf8(rest)) return fail("the text is not UTF-8");
+      e.key = rest;
+      e.kind = ScriptEvent::Kind::Text;
+    } else if (kind == "network") {
+      auto it = std::find_if(std::begin(kNetworkNames), std::end(kNetworkNames),
+                             [&](const auto& n) { return w.size() == 3 && n.second == w[2]; });
+      if (it == std::end(kNetworkNames)) return fail("network needs one of none, carrier, lan");
+      e.network = it->first;
+      e.kind = ScriptEvent::Kind::Network;
     } else {
       return fail("unknown event: " + std::string(kind));
     }
@@ -151,13 +199,19 @@ void InputScript::Feed(int64_t frame) {
       case ScriptEvent::Kind::Screenshot:
         FrameCapture::Ask(e.key, 1, /*asked_by_run=*/true);
         break;
+      case ScriptEvent::Kind::Text:
+        Input::PushText(e.key);
+        break;
+      case ScriptEvent::Kind::Network:
+        Application::SetNetwork(e.network);
+        break;
     }
   }
 }
 
 size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
-  static constexpr std::string_view kNames[] = {"down",       "move",       "up",        "key",
-                                                "background", "foreground", "screenshot"};
+  static constexpr std::string_view kNames[] = {
+      "down", "move", "up", "key", "background", "foreground", "screenshot", "text", "network"};
   char* at = out;
   char* end = out + size;
   auto [p, ec] = std::to_chars(at, end, e.frame);
@@ -175,7 +229,11 @@ size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
       break;
     case ScriptEvent::Kind::Key:
     case ScriptEvent::Kind::Screenshot:
+    case ScriptEvent::Kind::Text:
       at = Put(Put(at, end, " "), end, e.key);
+      break;
+    case ScriptEvent::Kind::Network:
+      at = Put(Put(at, end, " "), end, NetworkName(e.network));
       break;
     case ScriptEvent::Kind::Background:
     case ScriptEvent::Kind::Foreground:
@@ -185,8 +243,15 @@ size_t InputScript::FormatTo(const ScriptEvent& e, char* out, size_t size) {
 }
 
 std::string InputScript::Format(const ScriptEvent& e) {
-  char line[160];
-  return std::string(line, FormatTo(e, line, sizeof line));
+  std::string line(e.key.size() + 96, '\0');
+  line.resize(FormatTo(e, line.data(), line.size()));
+  return line;
+}
+
+std::string_view InputScript::NetworkName(NetworkReachability network) {
+  for (auto& [n, name] : kNetworkNames)
+    if (n == network) return name;
+  return "none";
 }
 
 }  // namespace eng

@@ -1,23 +1,20 @@
-// Typed text and editing keys for input fields. The engine's event pump does not carry text,
-// so this gathers SDL's text-input and key events through an event watch (SDL_AddEventWatch)
-// while started, into a small fixed queue read once a frame.
+// Typed text and editing keys for input fields: the engine's input carries them in the order
+// they came (from the window or a script's text lines); this starts and stops taking them.
 #pragma once
+
+#include "engine/core/input.h"
 
 namespace eng::TextInput {
 
-enum class EditKey { None, Backspace, Submit, Cancel };
+using EditKey = eng::EditKey;
+using Event = Typed;
 
-struct Event {
-  EditKey key = EditKey::None;
-  char text[32] = {};  // UTF-8 typed text when key is None
-};
-
-// Starts gathering and SDL's text input (the on-screen keyboard where there is one).
+// Starts taking typing and SDL's text input (the on-screen keyboard where there is one).
 void Start();
 // Stops both and drops what was not taken.
 void Stop();
 bool active();
-// The oldest gathered event; false when there is none.
+// The oldest typing of the frame not yet taken; false when there is none.
 bool Poll(Event* out);
 
 }  // namespace eng::TextInput

@@ -209,6 +209,7 @@ const Field kFields[] = {
     Make<&D::weather_location_url, Text>("weather_location_url"),
     Make<&D::weather_service_url, Text>("weather_service_url"),
     Make<&D::weather_api_key, Text>("weather_api_key"),
+    Make<&D::hidden_menu_code, Text>("hidden_menu_code"),
     Make<&D::extra_ca_file, Text>("extra_ca_file"),
     Make<&D::remote_config_url, Text>("remote_config_url"),
 };

@@ -1,5 +1,7 @@
 #include "framework/core/tesk_settings.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/process_state.h"
@@ -19,6 +21,7 @@ struct State {
 // Kept apart from the record, which every load replaces.
 struct Toggles {
   bool unlocked_progress = false;
+  bool bad_menu_code_logged = false;
 };
 
 State& S() { return eng::ProcessState::Get<State>(); }
@@ -47,6 +50,23 @@ bool TeskSettings::isUnlockedProgress() {
 }
 void TeskSettings::set_isUnlockedProgress(bool value) {
   eng::ProcessState::Get<Toggles>().unlocked_progress = value;
+}
+
+const std::string& TeskSettings::hiddenMenuCode() {
+  static const std::string kShut;
+  const std::string& code = settings().hidden_menu_code;
+  if (code.size() == 4 &&
+      std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return code;
+  // The value is a secret: the line says what is wrong, never what it is.
+  bool& logged = eng::ProcessState::Get<Toggles>().bad_menu_code_logged;
+  if (!logged)
+    eng::log::Warning(
+        code.empty() ? "Settings: hidden_menu_code is not set; the hidden menu's gate stays shut"
+                     : "Settings: hidden_menu_code is not four digits; the hidden menu's "
+                       "gate stays shut");
+  logged = true;
+  return kShut;
 }
 
 void TeskSettings::LoadFile(const std::string& path) {

@@ -29,8 +29,8 @@ void ListComponents(const eng::GameObject& go, const std::string& path, nlohmann
     ListComponents(*child->gameObject(), path + child->gameObject()->name() + "/", out);
 }
 
-// "name=value" overrides with the value of a secret setting (an API key, a password, a token)
-// masked, so the dump never shows one.
+// "name=value" overrides with the value of a secret setting (an API key, a password, a token,
+// the hidden menu's code) masked, so the dump never shows one.
 nlohmann::json MaskedOverrides() {
   nlohmann::json out = nlohmann::json::array();
   for (const std::string& entry : settingsOverrides()) {
@@ -39,7 +39,7 @@ nlohmann::json MaskedOverrides() {
     std::string lower = name;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     bool secret = false;
-    for (const char* word : {"key", "secret", "password", "token"})
+    for (const char* word : {"key", "secret", "password", "token", "hidden_menu_code"})
       if (lower.find(word) != std::string::npos) secret = true;
     out.push_back(secret && eq != std::string::npos ? name + "=***" : entry);
   }

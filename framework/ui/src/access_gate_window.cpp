@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/delayed_call_handler.h"
+#include "framework/core/tesk_settings.h"
 #include "framework/localization/localization_manager.h"
 
 namespace Tesk {
@@ -156,6 +157,12 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler OnSucces
   s.lock_notice = notice;
   // A gate opened again during a lock shows what is left of it.
   s.ShowLock(LockRemaining() > 0);
+}
+
+AccessGateWindow AccessGateWindow::HiddenMenuGate(SuccessHandler OnSuccess,
+                                                  std::optional<std::string> sceneOnCancel) {
+  return AccessGateWindow(TeskSettings::hiddenMenuCode(), std::move(OnSuccess),
+                          std::move(sceneOnCancel));
 }
 
 AtomicHandlerList<AccessGateWindow::SuccessHandler>& AccessGateWindow::OnSuccess() {

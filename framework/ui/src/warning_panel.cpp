@@ -116,10 +116,13 @@ WarningPanel* WarningPanel::Show(std::string_view message, bool layer_above_fade
 }
 
 WarningPanel* WarningPanel::ShowNoConnection(bool layer_above_fade, bool isOrderedView) {
-  return Show(LocalizationManager::GetString("no_connection", "No internet connection"),
-              layer_above_fade, isOrderedView)
-      ->SetAcceptCaption(LocalizationManager::GetString("button_retry", "Retry"))
-      ->SetImage(eng::Sprites::Load(no_internet_sprite), true);
+  WarningPanel* panel =
+      Show(LocalizationManager::GetString("no_connection", "No internet connection"),
+           layer_above_fade, isOrderedView)
+          ->SetAcceptCaption(LocalizationManager::GetString("button_retry", "Retry"))
+          ->SetImage(eng::Sprites::Load(no_internet_sprite), true);
+  panel->preset_ = "NoConnection";
+  return panel;
 }
 
 WarningPanel* WarningPanel::ShowWarningTryLater(bool layer_above_fade, bool isOrderedView) {
@@ -127,8 +130,10 @@ WarningPanel* WarningPanel::ShowWarningTryLater(bool layer_above_fade, bool isOr
   std::string_view fallback = LocalizationManager::GetLanguage() == Languages::Language::Russian
                                   ? "Ой, что-то сломалось. Пожалуйста, повторите попытку позже."
                                   : "Oh, something broken. Please try again later.";
-  return Show(LocalizationManager::GetString("try_later", fallback), layer_above_fade,
-              isOrderedView);
+  WarningPanel* panel =
+      Show(LocalizationManager::GetString("try_later", fallback), layer_above_fade, isOrderedView);
+  panel->preset_ = "TryLater";
+  return panel;
 }
 
 std::string_view WarningPanel::PleaseWaitText(Languages::Language lang) {
@@ -159,10 +164,12 @@ std::string_view WarningPanel::PleaseWaitText(Languages::Language lang) {
 
 WarningPanel* WarningPanel::ShowPleaseWait(bool layer_above_fade, bool externalLink) {
   std::string_view fallback = PleaseWaitText(LocalizationManager::GetLanguage());
-  return Show(LocalizationManager::GetString("please_wait", fallback), layer_above_fade,
-              externalLink)
-      ->SetEndlessProgress(true)
-      ->OnFadeClick(nullptr, true);
+  WarningPanel* panel =
+      Show(LocalizationManager::GetString("please_wait", fallback), layer_above_fade, externalLink)
+          ->SetEndlessProgress(true)
+          ->OnFadeClick(nullptr, true);
+  panel->preset_ = "PleaseWait";
+  return panel;
 }
 
 WarningPanel* WarningPanel::ShowUpdateApplication() {
@@ -171,7 +178,9 @@ WarningPanel* WarningPanel::ShowUpdateApplication() {
       "update_message", russian ? "Пожалуйста, обновите игру!" : "Please update!");
   std::string title = LocalizationManager::GetString(
       "update_title", russian ? "Вышло важное обновление!" : "Update is available!");
-  return Show(message, true, true)->SetTitle(title)->OnAccept(nullptr, true);
+  WarningPanel* panel = Show(message, true, true)->SetTitle(title)->OnAccept(nullptr, true);
+  panel->preset_ = "UpdateApplication";
+  return panel;
 }
 
 void WarningPanel::Hide() {

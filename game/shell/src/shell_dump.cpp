@@ -10,6 +10,8 @@
 #include "engine/physics/collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_handlers.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "framework/core/scene_loading_state.h"
@@ -44,13 +46,13 @@ nlohmann::json ColliderRect(const eng::GameObject& object) {
   return nullptr;
 }
 
-nlohmann::json UiRect(const eng::Selectable& element) {
-  eng::RectTransform* rect = element.rectTransform();
-  if (!rect) return nullptr;
+nlohmann::json UiRect(const eng::GameObject& object) {
+  eng::RectTransform* rect = object.GetComponent<eng::RectTransform>();
+  if (!rect) return ColliderRect(object);
   eng::Vec3 corners[4];
   rect->GetWorldCorners(corners);
   eng::Vec2 lo = corners[0].xy(), hi = corners[2].xy();
-  eng::Canvas* canvas = element.gameObject()->GetComponentInParent<eng::Canvas>();
+  eng::Canvas* canvas = object.GetComponentInParent<eng::Canvas>();
   if (canvas) canvas = canvas->rootCanvas();
   if (canvas && canvas->renderMode == eng::RenderMode::WorldSpace) {
     eng::Camera* camera = canvas->worldCamera ? canvas->worldCamera.get() : eng::Camera::main();
@@ -65,29 +67,62 @@ nlohmann::json UiRect(const eng::Selectable& element) {
 const char* ButtonName(ButtonController::Button type) {
   using B = ButtonController::Button;
   switch (type) {
-    case B::Sounds: return "Sounds";
-    case B::Music: return "Music";
-    case B::Play: return "Play";
-    case B::Settings: return "Settings";
-    case B::Pause: return "Pause";
-    case B::Resume: return "Resume";
-    case B::Menu: return "Menu";
-    case B::Restart: return "Restart";
-    case B::Kick: return "Kick";
-    case B::Continue: return "Continue";
-    case B::QuitYes: return "QuitYes";
-    case B::QuitNo: return "QuitNo";
-    case B::QHint: return "QHint";
-    case B::PostScore: return "PostScore";
-    case B::LeaderboardPage: return "LeaderboardPage";
-    case B::PlayerScorePage: return "PlayerScorePage";
-    case B::LeaderBoardOpen: return "LeaderBoardOpen";
-    case B::RateNow: return "RateNow";
-    case B::RateLater: return "RateLater";
-    case B::MenuLeft: return "MenuLeft";
-    case B::MenuRight: return "MenuRight";
+    case B::Sounds:
+      return "Sounds";
+    case B::Music:
+      return "Music";
+    case B::Play:
+      return "Play";
+    case B::Settings:
+      return "Settings";
+    case B::Pause:
+      return "Pause";
+    case B::Resume:
+      return "Resume";
+    case B::Menu:
+      return "Menu";
+    case B::Restart:
+      return "Restart";
+    case B::Kick:
+      return "Kick";
+    case B::Continue:
+      return "Continue";
+    case B::QuitYes:
+      return "QuitYes";
+    case B::QuitNo:
+      return "QuitNo";
+    case B::QHint:
+      return "QHint";
+    case B::PostScore:
+      return "PostScore";
+    case B::LeaderboardPage:
+      return "LeaderboardPage";
+    case B::PlayerScorePage:
+      return "PlayerScorePage";
+    case B::LeaderBoardOpen:
+      return "LeaderBoardOpen";
+    case B::RateNow:
+      return "RateNow";
+    case B::RateLater:
+      return "RateLater";
+    case B::MenuLeft:
+      return "MenuLeft";
+    case B::MenuRight:
+      return "MenuRight";
   }
   return "";
+}
+
+// A component the event system would press: it takes pointer clicks or pointer downs and
+// is no control (the controls are listed as such).
+bool IsPointerReceiver(eng::Component* c) {
+  if (c->destroyed() || !c->isActiveAndEnabled()) return false;
+  if (dynamic_cast<eng::Selectable*>(c) || dynamic_cast<InputBase*>(c)) return false;
+  if (!dynamic_cast<eng::IPointerClickHandler*>(c) && !dynamic_cast<eng::IPointerDownHandler*>(c))
+    return false;
+  // A branch that lets touches through (a panel on its way out) takes none.
+  const eng::RectTransform* rect = c->GetComponent<eng::RectTransform>();
+  return !rect || eng::CanvasGroup::BlocksRaycasts(*rect);
 }
 
 }  // namespace
@@ -96,12 +131,17 @@ nlohmann::json TouchTargetsDump() {
   nlohmann::json out = nlohmann::json::array();
   std::vector<InputBase*> targets;
   std::vector<eng::Selectable*> elements;
-  for (int i = 0; i < eng::SceneManager::sceneCount(); ++i) {
-    eng::Scene* scene = eng::SceneManager::GetSceneAt(i);
-    if (!scene) continue;
+  std::vector<eng::Component*> components;
+  // Every loaded scene, then the persistent one (the service canvas and its panels).
+  std::vector<eng::Scene*> scenes;
+  for (int i = 0; i < eng::SceneManager::sceneCount(); ++i)
+    if (eng::Scene* scene = eng::SceneManager::GetSceneAt(i)) scenes.push_back(scene);
+  if (eng::Scene* persistent = eng::SceneManager::PersistentScene()) scenes.push_back(persistent);
+  for (eng::Scene* scene : scenes) {
     for (eng::GameObject* root : scene->GetRootGameObjects()) {
       root->GetComponentsInChildren<InputBase>(targets);
       root->GetComponentsInChildren<eng::Selectable>(elements);
+      root->GetComponentsInChildren<eng::Component>(components);
     }
   }
   for (InputBase* target : targets) {
@@ -114,15 +154,23 @@ nlohmann::json TouchTargetsDump() {
   }
   for (eng::Selectable* element : elements) {
     if (!element->isActiveAndEnabled() || !element->IsInteractable()) continue;
-    out.push_back({{"name", element->gameObject()->name()}, {"rect", UiRect(*element)}});
+    out.push_back(
+        {{"name", element->gameObject()->name()}, {"rect", UiRect(*element->gameObject())}});
+  }
+  // The other receivers (backdrops, stars, hidden spots), each object once.
+  const eng::GameObject* last = nullptr;
+  for (eng::Component* c : components) {
+    if (!IsPointerReceiver(c) || c->gameObject() == last) continue;
+    last = c->gameObject();
+    out.push_back({{"name", last->name()}, {"rect", UiRect(*last)}});
   }
   return out;
 }
 
 void AddShellDumpSections() {
   eng::Engine::AddDumpSection("layout", [] {
-    return nlohmann::json(GameManager::Instance() ? ScenesName(GameManager::Instance()->currentLayout)
-                                                : "None");
+    return nlohmann::json(
+        GameManager::Instance() ? ScenesName(GameManager::Instance()->currentLayout) : "None");
   });
   eng::Engine::AddDumpSection("paused", [] {
     return nlohmann::json(GameManager::Instance() && GameManager::Instance()->paused);

@@ -124,6 +124,16 @@ TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
       {"1 key Escape\n2 key Escape\0junk"s, "line 2: a NUL byte"},
       {"1 screenshot a\0.png"s, "line 1: a NUL byte"},
       {"1 key Escape\n\n# note\0\n"s, "line 3: a NUL byte"},
+      {"1 text", "text needs"},
+      {"1 text ", "text needs"},
+      {"1 text\tabc", "text needs"},
+      {"1 text caf\xC3", "not UTF-8"},       // cut short
+      {"1 text \xC0\xAF", "not UTF-8"},      // overlong
+      {"1 text \xED\xA0\x80", "not UTF-8"},  // a surrogate
+      {"1 network", "network needs"},
+      {"1 network wifi", "network needs"},
+      {"1 network lan now", "network needs"},
+      {"1 network LAN", "network needs"},
       // A byte-order mark is skipped only at the start.
       {"1 key Escape\n\xEF\xBB\xBF"
        "2 key Space",
@@ -134,6 +144,46 @@ TEST(InputScriptParse, RejectsBadLinesWithTheirNumber) {
     EXPECT_FALSE(eng::InputScript::Parse(c.text, &error)) << c.text;
     EXPECT_NE(error.find(c.why), std::string::npos) << c.text << " -> " << error;
   }
+}
+
+// A text line keeps every byte after the one space that follows the word.
+TEST(InputScriptParse, TextKeepsItsSpacesAndUtf8) {
+  struct Case {
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"3 text 2580", "2580"},
+      {"3 text   two  spaces  ", "  two  spaces  "},
+      {"3 text  ", " "},
+      {"3 text Zoë 東京 مرحبا", "Zoë 東京 مرحبا"},
+      {"3 text tab\there", "tab\there"},
+      {"3 text # not a comment", "# not a comment"},
+      {"3 text crlf \r", "crlf "},  // only the line ending's carriage return goes
+  };
+  for (auto& c : cases) {
+    std::string error;
+    auto s = eng::InputScript::Parse(c.line, &error);
+    ASSERT_TRUE(s) << c.line << " -> " << error;
+    ASSERT_EQ(s->events().size(), 1u);
+    EXPECT_EQ(s->events()[0].kind, eng::ScriptEvent::Kind::Text);
+    EXPECT_EQ(s->events()[0].key, c.text) << c.line;
+    EXPECT_EQ(eng::InputScript::Format(s->events()[0]), std::string("3 text ") + c.text);
+  }
+}
+
+TEST(InputScriptParse, NetworkLinesNameTheReachability) {
+  using R = eng::NetworkReachability;
+  std::string error;
+  auto s = eng::InputScript::Parse("1 network none\n2 network carrier\n3 network lan\r\n", &error);
+  ASSERT_TRUE(s) << error;
+  ASSERT_EQ(s->events().size(), 3u);
+  const R want[] = {R::NotReachable, R::ReachableViaCarrierDataNetwork,
+                    R::ReachableViaLocalAreaNetwork};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(s->events()[i].kind, eng::ScriptEvent::Kind::Network);
+    EXPECT_EQ(s->events()[i].network, want[i]);
+  }
+  EXPECT_EQ(eng::InputScript::Format(s->events()[1]), "2 network carrier");
 }
 
 }  // namespace

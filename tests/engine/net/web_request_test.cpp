@@ -2,14 +2,19 @@
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
+#include "engine/core/application.h"
 #include "engine/core/json_record.h"
 #include "engine/core/routine.h"
+#include "engine/core/time.h"
 #include "loopback.h"
 #include "support/engine_fixture.h"
 
@@ -330,6 +335,44 @@ TEST_F(OfflineWebRequestTest, EveryRequestFailsAtOnce) {
   EXPECT_EQ(eng::WebRequests::inFlight(), 0u);
   Frames(3);
   EXPECT_EQ(hits_, 0);
+}
+
+// A script's network lines switch the network in the run: lan lets requests through after an
+// --offline start, none fails them at once again.
+class ScriptedNetworkTest : public WebRequestTest {
+  void Configure(eng::EngineOptions& options) override {
+    options.offline = true;
+    script_ = (std::filesystem::temp_directory_path() /
+               ("fieldshot-network-" + std::to_string(::getpid()) + ".txt"))
+                  .string();
+    std::ofstream(script_) << "2 network lan\n3000 network none\n";
+    options.input_file = script_;
+  }
+  void TearDown() override {
+    WebRequestTest::TearDown();
+    std::filesystem::remove(script_);
+  }
+  std::string script_;
+};
+
+TEST_F(ScriptedNetworkTest, NoneFailsRequestsAtOnceAndLanRestoresThem) {
+  using R = eng::NetworkReachability;
+  Frames(1);
+  EXPECT_EQ(eng::Application::internetReachability(), R::NotReachable);
+  EXPECT_EQ(WebRequest::Get(server_.Url("/ok"))->Send()->error().rfind("offline", 0), 0u);
+  Frames(1);  // frame 2: lan
+  EXPECT_EQ(eng::Application::internetReachability(), R::ReachableViaLocalAreaNetwork);
+  auto request = WebRequest::Get(server_.Url("/ok"))->Send();
+  ASSERT_TRUE(Await(request));
+  EXPECT_EQ(request->error(), "");
+  EXPECT_EQ(request->text(), "fine");
+  ASSERT_LT(eng::Time::frameCount(), 3000);
+  FramesUntil([&] { return eng::Time::frameCount() >= 3000; }, 3000);
+  EXPECT_EQ(eng::Application::internetReachability(), R::NotReachable);
+  request = WebRequest::Get(server_.Url("/ok"))->Send();
+  EXPECT_TRUE(request->isDone());
+  EXPECT_EQ(request->error().rfind("offline", 0), 0u) << request->error();
+  EXPECT_EQ(hits_, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/input.h"
 #include "input_recorder.h"
 #include "input_script.h"
@@ -39,6 +40,7 @@ void ExpectSame(const std::vector<eng::ScriptEvent>& got,
     EXPECT_EQ(got[i].y, want[i].y);
     EXPECT_EQ(got[i].finger, want[i].finger);
     EXPECT_EQ(got[i].key, want[i].key);
+    EXPECT_EQ(got[i].network, want[i].network);
   }
 }
 
@@ -114,6 +116,41 @@ TEST_F(Recording, WritesScriptedAndLiveEventsInTheFramesThatApplyThem) {
                                      Event(3, Kind::Key, 0, 0, 0, "Escape"),
                                      Event(4, Kind::Background),
                                      Event(5, Kind::Foreground),
+                                 });
+}
+
+// Typed text is written as text lines (a long one in pieces), and the reachability each time
+// the program sees it change; replaying the file gives the same lines.
+class RecordingTyping : public Recording {
+  void Configure(eng::EngineOptions& o) override {
+    Recording::Configure(o);
+    std::ofstream(script_) << "1 network carrier\n2 text  a b \n3 network none\n";
+  }
+};
+
+TEST_F(RecordingTyping, WritesTextAndTheReachabilitySeen) {
+  using R = eng::NetworkReachability;
+  const std::string long_text = std::string(95, 'x') + "é" + std::string(10, 'y');
+  for (int frame = 1; frame <= 4; ++frame) {
+    if (frame == 3) eng::Input::PushText(long_text);
+    Frames(1);
+    eng::Application::internetReachability();
+    eng::Application::internetReachability();  // seen again, unchanged: no line
+  }
+  std::string error;
+  auto recorded = eng::InputScript::Load(record_, &error);
+  ASSERT_TRUE(recorded) << error;
+  auto network = [](int64_t frame, R r) {
+    eng::ScriptEvent e = Event(frame, Kind::Network);
+    e.network = r;
+    return e;
+  };
+  ExpectSame(recorded->events(), {
+                                     network(1, R::ReachableViaCarrierDataNetwork),
+                                     Event(2, Kind::Text, 0, 0, 0, " a b "),
+                                     Event(3, Kind::Text, 0, 0, 0, std::string(95, 'x')),
+                                     Event(3, Kind::Text, 0, 0, 0, "é" + std::string(10, 'y')),
+                                     network(3, R::NotReachable),
                                  });
 }
 

@@ -134,4 +134,18 @@ TEST_F(InputFieldTest, PressingElsewhereEndsTheEdit) {
   EXPECT_TRUE(field->placeholder->enabled());
 }
 
+// A script's text lines come as Input::PushText, in order with the keys of the frame.
+TEST_F(InputFieldTest, ScriptedTextKeepsItsSpacesAndItsPlaceAmongTheKeys) {
+  eng::Input::PushText("lost");
+  Frames(1);
+  EXPECT_EQ(Logged(eng::log::Level::Info, "typed text with no input field selected is ignored"), 1);
+  Tap(80, 60);
+  eng::Input::PushText(" Zoë ab");
+  eng::Input::PushKey(SDLK_BACKSPACE);
+  eng::Input::PushText("c  ");
+  Frames(1);
+  EXPECT_EQ(field->text(), " Zoë ac  ");
+  EXPECT_EQ(changes, 3);
+}
+
 }  // namespace

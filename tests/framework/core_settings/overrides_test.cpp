@@ -85,6 +85,41 @@ TEST_F(Overrides, ABadOverrideIsAnErrorThatNamesIt) {
   }
 }
 
+// The hidden menu's code opens its gate only as four digits; anything else keeps the gate
+// shut, said once and without the value.
+TEST_F(Overrides, TheHiddenMenuCodeIsFourDigitsOrNothing) {
+  struct Case {
+    const char* given;  // null: the shipped file's own (unset) value
+    const char* code;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {nullptr, "", "hidden_menu_code is not set"},
+      {"hidden_menu_code=", "", "hidden_menu_code is not set"},
+      {"hidden_menu_code=12a4", "", "hidden_menu_code is not four digits"},
+      {"hidden_menu_code=12345", "", "hidden_menu_code is not four digits"},
+      {"hidden_menu_code=123", "", "hidden_menu_code is not four digits"},
+      {"hidden_menu_code= 1234", "", "hidden_menu_code is not four digits"},
+      {"hidden_menu_code=٠١٢٣", "", "hidden_menu_code is not four digits"},  // not ASCII digits
+      {"hidden_menu_code=0042", "0042", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given ? c.given : "(shipped)");
+    std::vector<const char*> given;
+    if (c.given) given.push_back(c.given);
+    ASSERT_EQ(LoadWith(given), std::nullopt);
+    lines.clear();
+    EXPECT_EQ(TeskSettings::hiddenMenuCode(), c.code);
+    EXPECT_EQ(TeskSettings::hiddenMenuCode(), c.code);
+    EXPECT_EQ(Logged(Level::Warning, c.logged ? c.logged : "hidden_menu_code"), c.logged ? 1 : 0);
+    std::string_view value = c.given ? std::string_view(c.given).substr(17) : "";
+    for (const auto& [level, line] : lines)
+      if (!value.empty()) {
+        EXPECT_EQ(line.find(value), line.npos) << line;
+      }
+  }
+}
+
 TEST_F(Overrides, TheGameFileIsReadByNameWithAFallback) {
   EXPECT_EQ(GameSettingsFile::GetText("weather_host"), "https://weather.fieldshot.example");
   EXPECT_EQ(GameSettingsFile::GetText("missing_host", "fallback"), "fallback");

@@ -158,9 +158,12 @@ TEST_F(Startup, SwitchedOffStaticStartUpSkipsTheGatedHooksAndSaysSo) {
 TEST_F(Startup, TheDumpMasksTheValuesOfSecretSettings) {
   Tesk::AddSettingsOverride("weather_api_key=abc123");
   Tesk::AddSettingsOverride("static_awake_initialization=true");
+  Tesk::AddSettingsOverride("hidden_menu_code=2580");
   ASSERT_EQ(Tesk::LoadSettings(), std::nullopt);
   EXPECT_EQ(Tesk::FrameworkState()["settings"]["overrides"],
-            nlohmann::json::array({"weather_api_key=***", "static_awake_initialization=true"}));
+            nlohmann::json::array({"weather_api_key=***", "static_awake_initialization=true",
+                                   "hidden_menu_code=***"}));
+  EXPECT_EQ(Tesk::FrameworkState().dump().find("2580"), std::string::npos);
 }
 
 int product_hook_runs = 0;

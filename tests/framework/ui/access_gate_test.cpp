@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "framework/core/tesk_settings.h"
 #include "framework/ui/access_gate_window.h"
 #include "service_panels_fixture.h"
 
@@ -46,6 +47,33 @@ struct AccessGateTest : test::ServicePanelsTest {
     }
   }
 };
+
+// The hidden menu's gate takes its code from the setting; a bad setting keeps it shut even
+// for an empty entry.
+TEST_F(AccessGateTest, TheHiddenMenuGateOpensOnlyWithTheCodeOfTheSetting) {
+  struct Case {
+    const char* setting;
+    const char* typed;
+    bool opens;
+  } cases[] = {{"4711", "4711", true},
+               {"4711", "", false},
+               {"", "", false},
+               {"47a1", "471", false},
+               {"47111", "47111", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.setting) + " / " + c.typed);
+    Tesk::TeskSettings::settings().hidden_menu_code = c.setting;
+    opened.clear();
+    {
+      AccessGateWindow gate = AccessGateWindow::HiddenMenuGate(handler);
+      gate.passwordInput()->set_text(c.typed);
+      gate.CheckValidPassword();
+      gate.DestroyWindow();
+    }
+    Frames(1);
+    EXPECT_EQ(opened.size(), c.opens ? 1u : 0u);
+  }
+}
 
 TEST_F(AccessGateTest, TheRightCodeClosesTheCanvasBeforeTheHandlerRuns) {
   AccessGateWindow gate("2580", nullptr);

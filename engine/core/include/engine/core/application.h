@@ -72,7 +72,10 @@ void SetIdentity(std::string_view identifier, std::string_view version);
 
 NetworkReachability internetReachability();
 void SetOffline(bool offline);  // --offline: the network counts as unreachable
-bool offline();
+// An input script's network line: the reachability from now on. NotReachable also makes web
+// requests fail at once, as --offline does; the others let them through again.
+void SetNetwork(NetworkReachability network);
+bool offline();  // web requests fail at once
 
 // -1 never sleeps, -2 follows the system setting, otherwise seconds.
 int sleepTimeout();

@@ -18,6 +18,9 @@ class TeskSettings {
   static bool isUnlockedProgress();
   static void set_isUnlockedProgress(bool value);
   static bool AllowedAssetBundles() { return settings().asset_bundle_storage_enabled; }
+  // The code the hidden menu's gate expects: the setting hidden_menu_code when it is four
+  // digits, otherwise empty (a gate that never opens), logged once.
+  static const std::string& hiddenMenuCode();
 
   // Reads the record from `path`; a missing or unreadable file gives the creation values.
   static void LoadFile(const std::string& path);

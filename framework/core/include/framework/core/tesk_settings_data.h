@@ -75,6 +75,10 @@ struct TeskSettingsData {
   // values, every read takes its default.
   std::string remote_config_url;
 
+  // The four digits that open the gate to the hidden menu. A secret like the key: set by
+  // testers (never shipped), never logged, masked in the dump; until then the gate stays shut.
+  std::string hidden_menu_code;
+
   // A PEM file whose certificates web requests trust in addition to the system's (empty:
   // none), so that a loopback HTTPS server can be reached with verification left on.
   std::string extra_ca_file;

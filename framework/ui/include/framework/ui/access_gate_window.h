@@ -31,6 +31,10 @@ class AccessGateWindow : public CanvasConstructor {
   AccessGateWindow(std::string password, SuccessHandler OnSuccess,
                    std::optional<std::string> sceneOnCancel = std::nullopt,
                    bool destroyWindowOnSuccses = true);
+  // The gate in front of the hidden menu: its code is the setting hidden_menu_code
+  // (TeskSettings::hiddenMenuCode()), and without a good one it never opens.
+  static AccessGateWindow HiddenMenuGate(SuccessHandler OnSuccess,
+                                         std::optional<std::string> sceneOnCancel = std::nullopt);
 
   // The handler list is shared with the window's buttons, which outlive this object.
   AtomicHandlerList<SuccessHandler>& OnSuccess();

@@ -97,6 +97,9 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
 
   bool disposed() const { return disposed_; }
   bool layerAboveFade() const { return above_fade_; }
+  // The ready-made form it was shown in: "NoConnection", "TryLater", "PleaseWait",
+  // "UpdateApplication", or "" for a panel built by its caller.
+  std::string_view preset() const { return preset_; }
 
   void OnPointerClick(eng::PointerEventData& event) override;
   // A panel beneath the fade hides while a view of a higher order shows.
@@ -141,6 +144,7 @@ class WarningPanel : public eng::Component, public eng::IPointerClickHandler, pu
   bool cancel_hides_ = false;
   bool image_presses_accept_ = false;
   bool above_fade_ = false;
+  std::string_view preset_;
   bool disposed_ = false;
   bool counted_ = false;  // among the open panels AnyOpen sees
   eng::RoutineHandle blinking_;
