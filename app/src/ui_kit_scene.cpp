@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/service_panels.h"
 #include "engine/core/application.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -15,10 +16,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/core/enum_names.h"
+#include "framework/core/pause_manager.h"
+#include "framework/core/tesk_settings.h"
 #include "framework/localization/language_text_key.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/access_gate_window.h"
+#include "framework/ui/dialogue_panel.h"
 #include "framework/ui/no_internet_plug.h"
 #include "framework/ui/quit_menu.h"
 #include "framework/ui/service_message.h"
@@ -36,6 +40,7 @@ class UiKit final : public eng::Component {
   eng::Handle<eng::Text> status;
   eng::Handle<Tesk::NoInternetPlug> plug;
   eng::Handle<Tesk::QuitMenu> quit;
+  eng::Handle<Tesk::DialoguePanel> dialogue;
   eng::Handle<eng::RectTransform> plug_picture;  // at the reading start of the plug's banner
   int next_message_position = 0;                 // text anchor 0 to 8 of the next service message
   std::unique_ptr<Tesk::AccessGateWindow> gate;
@@ -89,9 +94,9 @@ const char* NetworkName(eng::NetworkReachability reachability) {
   return "";
 }
 
-// The code the hidden menu's gate opens on, and so the kit's. None is set, so the gate stays
-// shut (and says so once in the log) whatever is typed.
-std::string HiddenMenuCode() { return {}; }
+// The code the hidden menu's gate opens on, and so the kit's: the setting hidden_menu_code. Unset
+// (as shipped), the gate stays shut (and says so once in the log) whatever is typed.
+std::string HiddenMenuCode() { return Tesk::TeskSettings::hiddenMenuCode(); }
 
 void ShowTryLater(UiKit&) { WarningPanel::ShowWarningTryLater()->OnAccept(nullptr); }
 
@@ -126,6 +131,13 @@ void ShowServiceMessage(UiKit& kit) {
 }
 
 void HideServiceMessage(UiKit&) { Tesk::ServiceMessage::Hide(); }
+
+void ShowDialoguePanel(UiKit& kit) {
+  if (Tesk::DialoguePanel* dialogue = kit.dialogue.get()) dialogue->ShowPanel(true);
+}
+
+// The pause panel follows the pause: pausing shows it, its Resume or backdrop ends the pause.
+void ShowPausePanel(UiKit&) { Tesk::PauseManager::SetPause(true); }
 
 void ShowQuitMenu(UiKit& kit) {
   if (Tesk::QuitMenu* quit = kit.quit.get()) quit->ShowQuitDialogue();
@@ -170,6 +182,8 @@ const UiKitEntry kEntries[] = {
     {"Message: next place", "ShowServiceMessage", ShowServiceMessage},
     {"Hide service message", "HideServiceMessage", HideServiceMessage},
     {"Quit menu", "ShowQuitMenu", ShowQuitMenu},
+    {"Dialogue panel", "ShowDialoguePanel", ShowDialoguePanel},
+    {"Pause panel", "ShowPausePanel", ShowPausePanel},
     {"Access gate", "OpenAccessGate", OpenGate},
     {"No-internet plug on/off", "ToggleNoInternetPlug", TogglePlug},
     {"English", "LanguageEnglish", SwitchLanguage<Languages::Language::English>},
@@ -302,6 +316,8 @@ void BuildUiKitScene(eng::Scene&) {
     KitButton(entry, &grid->transform(), {x, -float(row) * (kCell.y + kGap.y)}, kit);
   }
   kit->plug = Plug(&canvas->transform(), kit);
+  kit->dialogue = MakeDialoguePanel(&canvas->transform());
+  MakePausePanel(&canvas->transform());
 }
 
 }  // namespace app

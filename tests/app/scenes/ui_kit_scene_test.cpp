@@ -23,10 +23,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/core/pause_manager.h"
 #include "framework/core/service_container.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/access_gate_window.h"
+#include "framework/ui/dialogue_panel.h"
 #include "framework/ui/no_internet_plug.h"
+#include "framework/ui/pause_panel.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
 
@@ -99,6 +102,13 @@ class UiKitScene : public ::testing::Test {
 };
 
 std::string Text(std::string_view key) { return LocalizationManager::GetString(key); }
+
+// The scene's one component of type T (a dialogue panel, the pause panel), or null.
+template <class T>
+T* FindComponent() {
+  eng::GameObject* root = eng::GameObject::Find("UiKit");
+  return root ? root->GetComponentInChildren<T>(true) : nullptr;
+}
 
 // The one panel opened by the press, or null.
 WarningPanel* OnlyPanel() {
@@ -181,6 +191,23 @@ TEST_F(UiKitScene, EveryButtonOpensWhatItNames) {
          WarningPanel* p = OnlyPanel();
          ASSERT_NE(p, nullptr);
          EXPECT_EQ(p->warning_text->text, Text("quit_dialogue"));
+       }},
+      {"ShowDialoguePanel",
+       [] {
+         auto* panel = FindComponent<Tesk::DialoguePanel>();
+         ASSERT_NE(panel, nullptr);
+         EXPECT_TRUE(panel->isVisible());
+         panel->ShowPanel(false, false);
+       }},
+      {"ShowPausePanel",
+       [] {
+         auto* panel = FindComponent<Tesk::PausePanel>();
+         ASSERT_NE(panel, nullptr);
+         EXPECT_TRUE(Tesk::PauseManager::IsPaused());
+         EXPECT_TRUE(panel->isVisible());
+         Tesk::PauseManager::SetPause(false);
+         Frames(20);
+         EXPECT_FALSE(panel->isVisible()) << "it follows the pause";
        }},
       {"OpenAccessGate",
        [] {
