@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
+#include "metered_network.h"
 
 extern char** environ;
 
@@ -137,7 +138,10 @@ NetworkReachability internetReachability() {
         !(a->ifa_flags & IFF_LOOPBACK))
       up = true;
   freeifaddrs(list);
-  return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  if (!up) return NetworkReachability::NotReachable;
+  // A metered link (a phone's hotspot) costs like carrier data.
+  return MeteredNetwork::IsMetered() ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                     : NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 int sleepTimeout() { return S().sleep_timeout; }
