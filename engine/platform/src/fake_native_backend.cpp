@@ -24,6 +24,32 @@ std::string Record(std::string_view class_name, std::string_view method, std::st
 }
 }  // namespace
 
+FakeNativeBackend::Entry FakeNativeBackend::Entry::Returns(std::string class_name,
+                                                           std::string method, Value result) {
+  Entry e;
+  e.class_name = std::move(class_name);
+  e.method = std::move(method);
+  e.result = std::move(result);
+  return e;
+}
+
+FakeNativeBackend::Entry FakeNativeBackend::Entry::Throws(std::string class_name,
+                                                          std::string method, std::string error) {
+  Entry e = Returns(std::move(class_name), std::move(method));
+  e.ok = false;
+  e.error = std::move(error);
+  return e;
+}
+
+FakeNativeBackend::Entry FakeNativeBackend::Entry::Fires(std::string class_name, std::string method,
+                                                         std::vector<Callback> callbacks,
+                                                         bool from_other_thread) {
+  Entry e = Returns(std::move(class_name), std::move(method));
+  e.callbacks = std::move(callbacks);
+  e.from_other_thread = from_other_thread;
+  return e;
+}
+
 const FakeNativeBackend::Entry* FakeNativeBackend::Find(std::string_view class_name,
                                                         std::string_view method) const {
   for (const Entry& e : table_)

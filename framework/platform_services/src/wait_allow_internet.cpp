@@ -18,6 +18,7 @@ namespace {
 
 struct State {
   bool wifi_only = false;
+  WaitAllowInternet::ReachabilitySource source = nullptr;
 };
 
 State& S() { return eng::ProcessState::Get<State>(); }
@@ -27,6 +28,8 @@ constexpr float kToggleRowHeight = 56;
 bool Russian() { return LocalizationManager::GetLanguage() == Languages::Language::Russian; }
 
 }  // namespace
+
+void WaitAllowInternet::SetReachabilitySource(ReachabilitySource source) { S().source = source; }
 
 bool WaitAllowInternet::isUseWiFiOnly() { return S().wifi_only; }
 void WaitAllowInternet::SetUseWiFiOnly(bool wifi_only) { S().wifi_only = wifi_only; }
@@ -61,7 +64,7 @@ void WaitAllowInternet::Hide() {
 
 bool WaitAllowInternet::MoveNext() {
   using R = eng::NetworkReachability;
-  const R reachability = eng::Application::internetReachability();
+  const R reachability = S().source ? S().source() : eng::Application::internetReachability();
   if (reachability == R::ReachableViaLocalAreaNetwork ||
       (reachability == R::ReachableViaCarrierDataNetwork && !isUseWiFiOnly())) {
     Hide();
@@ -109,12 +112,15 @@ void WaitAllowInternet::ShowQuestion() {
   dialogVisible_ = true;
   asking_ = true;
   if (p->panel) {
-    // The toggle's row sits between the message and the buttons.
     eng::RectTransform* row = nullptr;
     CanvasConstructor::AddObject("WiFiOnly", &p->panel->transform(), &row);
     row->gameObject()->AddComponent<eng::LayoutElement>()->preferredHeight = kToggleRowHeight;
-    if (p->accept_button)
-      row->transform().SetSiblingIndex(p->accept_button->transform().parent()->GetSiblingIndex());
+    // The toggle's row goes just above the part that holds the buttons.
+    if (p->accept_button) {
+      eng::Transform* part = &p->accept_button->transform();
+      while (part->parent() && part->parent() != &p->panel->transform()) part = part->parent();
+      if (part->parent()) row->transform().SetSiblingIndex(part->GetSiblingIndex());
+    }
     eng::Toggle* toggle = CanvasConstructor::AddToggle(
         &row->transform(), NetworkReachabilityHandler::LangTextWiFiOnlyToggle(), true, {});
     if (auto* rt = toggle->gameObject()->GetComponent<eng::RectTransform>()) rt->Stretch();

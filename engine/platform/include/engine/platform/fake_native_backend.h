@@ -29,6 +29,15 @@ class FakeNativeBackend final : public Backend {
     std::vector<Callback> callbacks;
     bool from_other_thread = false;  // the callbacks come from a thread of their own
     std::string error = "java.lang.RuntimeException";
+
+    // A method that returns `result`.
+    static Entry Returns(std::string class_name, std::string method, Value result = int64_t{0});
+    // A method whose native side throws `error`.
+    static Entry Throws(std::string class_name, std::string method,
+                        std::string error = "java.lang.RuntimeException");
+    // A method that fires `callbacks` on its listener argument.
+    static Entry Fires(std::string class_name, std::string method, std::vector<Callback> callbacks,
+                       bool from_other_thread = false);
   };
 
   explicit FakeNativeBackend(std::vector<Entry> table = {}, bool android = true)

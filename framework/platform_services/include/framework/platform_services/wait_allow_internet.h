@@ -31,6 +31,10 @@ class WaitAllowInternet final : public eng::IEnumerator {
   explicit WaitAllowInternet(Predicate IsStillWaitReachable = {}, Predicate isDisplayDialog = {});
   ~WaitAllowInternet() override;
 
+  // Where the connection kind is read; null (the default) is the engine's reachability.
+  using ReachabilitySource = eng::NetworkReachability (*)();
+  static void SetReachabilitySource(ReachabilitySource source);
+
   // Whether carrier data is refused; false at start of each run.
   static bool isUseWiFiOnly();
   static void SetUseWiFiOnly(bool wifi_only);
