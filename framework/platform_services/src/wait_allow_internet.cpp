@@ -4,12 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "engine/core/time.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/localization/localization_manager.h"
-#include "framework/ui/canvas_constructor.h"
 #include "framework/ui/warning_panel.h"
 
 namespace Tesk {
@@ -24,6 +26,59 @@ struct State {
 State& S() { return eng::ProcessState::Get<State>(); }
 
 constexpr float kToggleRowHeight = 56;
+constexpr float kToggleBoxSize = 48;
+constexpr float kToggleGap = 16;
+
+eng::RectTransform* AddPart(const char* name, eng::Transform* parent) {
+  return eng::GameObject::Create(name, parent)->AddComponent<eng::RectTransform>();
+}
+
+// A check box with its caption, in the panel's ink, on a row just above the buttons; the
+// whole row takes the click.
+eng::Toggle* AddWiFiOnlyToggle(WarningPanel& p, std::string_view caption) {
+  eng::Transform* body = &p.panel->transform();
+  eng::RectTransform* row = AddPart("WiFiOnly", body);
+  row->gameObject()->AddComponent<eng::LayoutElement>()->preferredHeight = kToggleRowHeight;
+  if (p.accept_button) {
+    eng::Transform* part = &p.accept_button->transform();
+    while (part->parent() && part->parent() != body) part = part->parent();
+    if (part->parent()) row->transform().SetSiblingIndex(part->GetSiblingIndex());
+  }
+  auto* hit = row->gameObject()->AddComponent<eng::Image>();
+  hit->color = eng::Color(1, 1, 1, 0);
+
+  eng::RectTransform* box = AddPart("Box", &row->transform());
+  box->SetAnchors({0, 0.5f}, {0, 0.5f});
+  box->set_pivot({0, 0.5f});
+  box->set_sizeDelta({kToggleBoxSize, kToggleBoxSize});
+  auto* box_image = box->gameObject()->AddComponent<eng::Image>();
+  box_image->sprite = eng::Sprites::Load("art/ui/service/toggle_box.svg");
+  eng::RectTransform* check = AddPart("Check", &box->transform());
+  check->Stretch();
+  auto* check_image = check->gameObject()->AddComponent<eng::Image>();
+  check_image->sprite = eng::Sprites::Load("art/ui/service/toggle_check.svg");
+  check_image->raycastTarget = false;
+
+  eng::RectTransform* label = AddPart("Caption", &row->transform());
+  label->Stretch();
+  label->set_offsetMin({kToggleBoxSize + kToggleGap, 0});
+  auto* text = label->gameObject()->AddComponent<eng::Text>();
+  text->text = std::string(caption);
+  text->alignment = eng::TextAnchor::MiddleLeft;
+  text->fontSize = 28;
+  text->resizeTextForBestFit = true;
+  text->resizeTextMinSize = 12;
+  text->resizeTextMaxSize = 28;
+  text->raycastTarget = false;
+  if (p.warning_text) text->color = p.warning_text->color;
+
+  auto* toggle = row->gameObject()->AddComponent<eng::Toggle>();
+  toggle->targetGraphic = hit;
+  toggle->graphic = check_image;
+  toggle->toggleTransition = eng::ToggleTransition::None;
+  toggle->SetIsOnWithoutNotify(true);
+  return toggle;
+}
 
 bool Russian() { return LocalizationManager::GetLanguage() == Languages::Language::Russian; }
 
@@ -111,21 +166,8 @@ void WaitAllowInternet::ShowQuestion() {
   panel_ = p;
   dialogVisible_ = true;
   asking_ = true;
-  if (p->panel) {
-    eng::RectTransform* row = nullptr;
-    CanvasConstructor::AddObject("WiFiOnly", &p->panel->transform(), &row);
-    row->gameObject()->AddComponent<eng::LayoutElement>()->preferredHeight = kToggleRowHeight;
-    // The toggle's row goes just above the part that holds the buttons.
-    if (p->accept_button) {
-      eng::Transform* part = &p->accept_button->transform();
-      while (part->parent() && part->parent() != &p->panel->transform()) part = part->parent();
-      if (part->parent()) row->transform().SetSiblingIndex(part->GetSiblingIndex());
-    }
-    eng::Toggle* toggle = CanvasConstructor::AddToggle(
-        &row->transform(), NetworkReachabilityHandler::LangTextWiFiOnlyToggle(), true, {});
-    if (auto* rt = toggle->gameObject()->GetComponent<eng::RectTransform>()) rt->Stretch();
-    toggle_ = toggle;
-  }
+  if (p->panel)
+    toggle_ = AddWiFiOnlyToggle(*p, NetworkReachabilityHandler::LangTextWiFiOnlyToggle());
   eng::Handle<eng::Toggle> toggle = toggle_;
   p->OnAccept([toggle] {
      eng::Toggle* t = toggle.get();

@@ -112,6 +112,8 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
   WarningPanel* notice = WarningPanel::Show(true)->OnAccept({});
   WarningPanel* update = WarningPanel::Show(true)->SetTitle("")->OnAccept({});
   WarningPanel* wait = WarningPanel::Show(true)->SetEndlessProgress();
+  WarningPanel* network = WarningPanel::Show(true)->SetEndlessProgress();
+  WarningPanel* wifi = WarningPanel::Show(true)->OnAccept({})->OnCancel({});
   ServiceMessage* message = ServiceMessage::Show("");
   message->SetAlligment(int(eng::TextAnchor::UpperRight));
   const struct {
@@ -119,12 +121,20 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
     eng::Handle<eng::Text> place;
     float min_size;  // canvas units
   } places[] = {
-      {"no_connection", offline->warning_text, 22},   {"button_retry", offline->accept_caption, 16},
-      {"button_cancel", offline->cancel_caption, 16}, {"quit_dialogue", question->warning_text, 22},
-      {"button_yes", question->accept_caption, 16},   {"button_no", question->cancel_caption, 16},
-      {"button_ok", notice->accept_caption, 16},      {"update_downloading", message->message, 14},
-      {"try_later", notice->warning_text, 22},        {"update_title", update->title_text, 22},
-      {"update_message", update->warning_text, 22},   {"please_wait", wait->warning_text, 22},
+      {"no_connection", offline->warning_text, 22},
+      {"button_retry", offline->accept_caption, 16},
+      {"button_cancel", offline->cancel_caption, 16},
+      {"quit_dialogue", question->warning_text, 22},
+      {"button_yes", question->accept_caption, 16},
+      {"button_no", question->cancel_caption, 16},
+      {"button_ok", notice->accept_caption, 16},
+      {"update_downloading", message->message, 14},
+      {"try_later", notice->warning_text, 22},
+      {"update_title", update->title_text, 22},
+      {"update_message", update->warning_text, 22},
+      {"please_wait", wait->warning_text, 22},
+      {"wait_network", network->warning_text, 22},
+      {"wifi_only_recommended", wifi->warning_text, 22},
   };
   for (const auto& [language, unused] : table["button_yes"]) {
     for (const auto& place : places) {
