@@ -1,5 +1,5 @@
 # The framework's service panels in canvas pixels: the warning panel's body and buttons, the
-# service message's backing, the no-connection picture and the progress ring.
+# service message's backing, the no-connection picture, the progress ring and the check box.
 from lib import *
 from ui import stroke_icon, annulus
 
@@ -75,6 +75,17 @@ def indicator():
             poly(annulus(0, 0, 44, 52, math.radians(100), math.radians(160), 16), P['white'], op=0.45)]
 
 
+def toggle_box():
+    """The check box: a white rounded square in ink with a shade along its floor."""
+    box = rrect(-26, -26, 52, 52, 12)
+    return [poly(box, P['white'], INK, UW), shade(clip_half(box, 0, 1, -12), 0.14)]
+
+
+def toggle_check():
+    """The tick shown in the box while it is on: green in an ink edge."""
+    return stroke_icon([(-16, 0), (-5, 11), (17, -15)], 8, P['green'])
+
+
 def build():
     write('ui/service/panel_body.svg', (-123, -123, 246, 246), panel_body())
     for name, col in (('accept', 'green'), ('cancel', 'red')):
@@ -84,6 +95,8 @@ def build():
     write('ui/service/message_back.svg', (-63, -35, 126, 70), message_back())
     write('ui/service/nointernet.svg', (-128, -80, 256, 160), no_internet())
     write('ui/service/indicator.svg', (-64, -64, 128, 128), indicator())
+    write('ui/service/toggle_box.svg', (-32, -32, 64, 64), toggle_box())
+    write('ui/service/toggle_check.svg', (-32, -32, 64, 64), toggle_check())
 
 
 if __name__ == '__main__':
