@@ -10,6 +10,11 @@ namespace test {
 
 class PlatformServicesTest : public ServicePanelsTest {
  protected:
+  // Nothing here looks at pictures: only the frames whose picture is used are drawn.
+  void Configure(eng::EngineOptions& o) override {
+    ServicePanelsTest::Configure(o);
+    o.draw_every_frame = false;
+  }
   void Started() override {
     ServicePanelsTest::Started();
     RegisterWarningPanel();
