@@ -12,6 +12,7 @@
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
+#include "framework/platform_services/in_app_update.h"
 #include "framework/platform_services/remote_config.h"
 #include "framework/platform_services/store_info.h"
 #include "framework/scenes/scenes_startup.h"
@@ -46,6 +47,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   RegisterScenes();
   Tesk::RegisterStartupHooks({"TweenInit.Init", &TweenInit::Init},
                              Tesk::SceneManagement::SceneStartupHooks());
+  Tesk::Services::InAppUpdate::AddStartupHook();
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::SceneManagement::AddSceneDumpParts();

@@ -146,4 +146,16 @@ TEST_F(Start, ASplashMoviePathIsNotedOnceAndTheStartGoesOn) {
   EXPECT_EQ(State()["layout"], "Menu");
 }
 
+// The Android start with no native platform: the update check fails at once (noted once) and
+// the start goes on to the menu.
+TEST_F(Start, AsAndroidWithoutANativePlatformTheStartReachesTheMenu) {
+  Result r = Run("--frames 80 --platform android");
+  ASSERT_EQ(r.status, 0) << r.output;
+  EXPECT_EQ(State()["layout"], "Menu") << r.output;
+  size_t first = r.output.find("NativeBridge: no native platform");
+  ASSERT_NE(first, std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("NativeBridge: no native platform", first + 1), std::string::npos);
+  EXPECT_NE(r.output.find("Check app version"), std::string::npos) << r.output;
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 # The framework's service panels in canvas pixels: the warning panel's body and buttons, the
-# service message's backing, the no-connection picture and the progress ring.
+# service message's backing, the no-connection picture, the progress ring and the check box.
 from lib import *
 from ui import stroke_icon, annulus
 

@@ -13,6 +13,7 @@
 #include "engine/core/log.h"
 #include "engine/core/process_state.h"
 #include "input_recorder.h"
+#include "metered_network.h"
 
 extern char** environ;
 
@@ -53,8 +54,10 @@ bool InterfaceUp() {
 NetworkReachability Reachability(const State& s) {
   if (s.offline) return NetworkReachability::NotReachable;
   if (s.network) return *s.network;
-  return InterfaceUp() ? NetworkReachability::ReachableViaLocalAreaNetwork
-                       : NetworkReachability::NotReachable;
+  if (!InterfaceUp()) return NetworkReachability::NotReachable;
+  // A metered link (a phone's hotspot) costs like carrier data.
+  return MeteredNetwork::IsMetered() ? NetworkReachability::ReachableViaCarrierDataNetwork
+                                     : NetworkReachability::ReachableViaLocalAreaNetwork;
 }
 
 std::string Scheme(std::string_view url) {

@@ -160,6 +160,8 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
   WarningPanel* update = WarningPanel::Show(true)->SetTitle("")->OnAccept({});
   WarningPanel* wait = WarningPanel::Show(true)->SetEndlessProgress();
   WarningPanel* choice = WarningPanel::Show(true)->SetToggle("-");
+  WarningPanel* network = WarningPanel::Show(true)->SetEndlessProgress();
+  WarningPanel* wifi = WarningPanel::Show(true)->OnAccept({})->OnCancel({});
   ServiceMessage* message = ServiceMessage::Show("");
   message->SetAlligment(int(eng::TextAnchor::UpperRight));
   const struct {
@@ -174,6 +176,8 @@ TEST_P(TextFitTest, EveryTextFitsItsPlaceInEveryLanguage) {
       {"try_later", notice->warning_text, 22},        {"update_title", update->title_text, 22},
       {"update_message", update->warning_text, 22},   {"please_wait", wait->warning_text, 22},
       {"dont_show_again", choice->toggle_text, 16},
+      {"wait_network", network->warning_text, 22},
+      {"wifi_only_recommended", wifi->warning_text, 22},
   };
   for (const auto& [language, unused] : table["button_yes"]) {
     for (const auto& place : places) {

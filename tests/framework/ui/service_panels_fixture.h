@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/core/service_container.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
@@ -61,6 +62,13 @@ class ServicePanelsTest : public FrameworkUiTest {
       };
       panel->accept_button = button("Accept", -100, panel->accept_caption);
       panel->cancel_button = button("Cancel", 100, panel->cancel_caption);
+      eng::RectTransform* box = Part("Toggle", &body->transform(), {0, -50}, {380, 40});
+      box->gameObject()->AddComponent<eng::Image>();
+      panel->toggle_text = Part("Caption", &box->transform(), {}, {380, 40})
+                               ->gameObject()
+                               ->AddComponent<eng::Text>();
+      panel->toggle = box->gameObject()->AddComponent<eng::Toggle>();
+      box->gameObject()->SetActive(false);
       return go;
     });
   }
