@@ -12,6 +12,7 @@
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
+#include "framework/platform_services/rate_me_module.h"
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
@@ -44,6 +45,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
                              Tesk::SceneManagement::SceneStartupHooks());
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
+  Tesk::RateMePlugin::RateMeModule::AddDumpPart();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::Audio::AddAudioDumpSection();
   // Voice clips follow the language the player chose.
