@@ -69,6 +69,8 @@ struct RateMeState {
   eng::RoutineHandle pending_review;
   bool positive = false;
   bool answered = false;  // an answer is being completed: later clicks do not count again
+  // Answers count only while the dialog shows and until one is being completed.
+  bool Answerable() const { return state != DialogState::Hide && !answered; }
   eng::Handle<eng::GameObject> panel;
   AtomicHandlerList<RateMeModule::CloseHandler> close_handlers;
 };
@@ -181,7 +183,7 @@ void RateMeModule::RemoveCloseHandler(const CloseHandler& handler) {
 
 void RateMeModule::OnRateStarClicked(bool positive, float) {
   RateMeState& s = S();
-  if (s.answered) return;
+  if (!s.Answerable()) return;
   s.positive = positive;
   CancelPendingReview();
   if (positive)
@@ -192,7 +194,7 @@ void RateMeModule::OnRateStarClicked(bool positive, float) {
 void RateMeModule::OnRateButtonClicked() {
   RateMeState& s = S();
   CancelPendingReview();
-  if (s.answered) return;
+  if (!s.Answerable()) return;
   s.answered = true;
   if (s.positive) {
     Count(s.positive_count, positive_key);
@@ -206,7 +208,7 @@ void RateMeModule::OnRateButtonClicked() {
 void RateMeModule::OnDialogClosed() {
   RateMeState& s = S();
   if (s.positive) return OnRateButtonClicked();
-  if (s.answered) return;
+  if (!s.Answerable()) return;
   s.answered = true;
   Count(s.closed, closed_key);
   OnReviewCompleted();
