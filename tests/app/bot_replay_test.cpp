@@ -59,6 +59,19 @@ TEST_F(BotRun, PlaysRoundsToTheirEndHittingMostShots) {
   EXPECT_LT(hits, shots);  // the aim's spread does miss
 }
 
+// After the third round the bot's positive star opens the store page (logged headless), counts
+// once, and the win screen of the fourth round follows.
+TEST_F(BotRun, ItsPositiveStarOpensTheStorePageAndTheGameGoesOn) {
+  ASSERT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("OpenURL (headless, not opened): market://details?id="),
+            std::string::npos)
+      << played.output;
+  const nlohmann::json& rate_me = dump["framework"]["rate_me"];
+  EXPECT_EQ(rate_me["positive"], 1) << rate_me;
+  EXPECT_EQ(rate_me["valid"], false);
+  EXPECT_EQ(rate_me["shown"], false);
+}
+
 // The recording replayed without the bot, with `flags` added; the dump's differences from the
 // bot's run.
 std::vector<std::string> Replay(const std::string& name, const std::string& flags,
