@@ -16,6 +16,7 @@
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
+#include "game/gameplay/rate_me_offer.h"
 #include "game/shell/shell_dump.h"
 #include "game/shell/tween_init.h"
 #include "scenes.h"
@@ -46,6 +47,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
+  RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::Audio::AddAudioDumpSection();
   // Voice clips follow the language the player chose.

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // Four rounds: the win screen's restart three times and, after the third, the rate-me panel.
 constexpr int kRounds = 4;
 const std::string kFlags =
-    "--headless --scene game --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock 2026-06-01T12:00 "
+    "--headless --scene game --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock "
+    "2026-06-01T12:00 "
     "--rounds " +
     std::to_string(kRounds);
 
@@ -114,9 +115,13 @@ TEST(BotFlags, BadValuesEndTheProgramWithStatus2) {
   const struct {
     const char* args;
     const char* flag;
-  } cases[] = {{"--bot-error -0.1", "--bot-error"}, {"--bot-error lots", "--bot-error"},
-               {"--bot-error", "--bot-error"},      {"--rounds 0", "--rounds"},
-               {"--rounds 2.5", "--rounds"},        {"--rounds", "--rounds"}};
+  } cases[] = {{"--bot-error -0.1", "--bot-error"},
+               {"--bot-error lots", "--bot-error"},
+               {"--bot-error", "--bot-error"},
+               {"--rounds 0", "--rounds"},
+               {"--bot-star maybe", "--bot-star"},
+               {"--rounds 2.5", "--rounds"},
+               {"--rounds", "--rounds"}};
   for (const auto& c : cases) {
     test::Result r =
         test::RunProgram(FIELDSHOT_PROGRAM, std::string("--headless --offline --bot ") + c.args);

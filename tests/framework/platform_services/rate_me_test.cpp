@@ -17,6 +17,7 @@
 #include "framework/platform_services/rate_me_base_offer.h"
 #include "framework/platform_services/rate_me_close_button.h"
 #include "framework/platform_services/rate_me_module.h"
+#include "framework/platform_services/rate_me_panel_script.h"
 #include "framework/platform_services/rate_me_rate_button.h"
 #include "framework/platform_services/rate_me_star_script.h"
 #include "support/engine_fixture.h"
@@ -255,6 +256,49 @@ TEST_F(RateMeTest, AMissingVoiceIsSilenceAndAMissingPanelTemplateRefusesThePanel
   EXPECT_EQ(RateMeModule::dialogState(), State::ShowPanelOnly);
   RateMeModule::ShowDialogue(false);
   EXPECT_FALSE(RateMeModule::panel()->activeSelf());
+}
+
+// The offer route shows the dialog with its scene and lets the change go on when it ends.
+TEST_F(RateMeTest, TheOfferCompletesWhenTheDialogEnds) {
+  struct Offer : RataMeBaseOffer {
+    int completed = 0;
+    std::vector<std::string> scenes{"Menu"};
+    std::string OfferScene() override { return "RateMeScene"; }
+    const std::vector<std::string>& Scenes() override { return scenes; }
+    void OnComplete() override { ++completed; }
+  } offer;
+  EXPECT_EQ(offer.priority(), 50);
+  EXPECT_TRUE(offer.allowOnSameScene);
+  EXPECT_TRUE(offer.CanBeShown("Menu"));
+  EXPECT_FALSE(offer.CanBeShown("Playground"));
+  EXPECT_EQ(offer.OnShow("Menu"), Tesk::SceneManagement::OfferReply::ShownNoAds);
+  EXPECT_EQ(RateMeModule::dialogState(), State::ShowWithScene);
+  CloseButton::OnClose().Invoke();
+  EXPECT_EQ(offer.completed, 1);
+  EXPECT_FALSE(RateMeModule::IsVisible());
+  Show();
+  CloseButton::OnClose().Invoke();  // a later dialog of another route is not the offer's
+  EXPECT_EQ(offer.completed, 1);
+}
+
+// The panel fades its background in over a second of real time and hides with the ordered
+// views by its scale.
+TEST_F(RateMeTest, ThePanelFadesItsBackgroundInAndFollowsTheOrderedViews) {
+  auto* go = eng::GameObject::Create("Panel");
+  go->SetActive(false);
+  auto* background = go->AddComponent<eng::Image>();
+  auto* panel = go->AddComponent<PanelScript>();
+  go->SetActive(true);
+  EXPECT_EQ(background->color.a, 0);
+  Seconds(0.5f);
+  EXPECT_GT(background->color.a, 0.1f);
+  EXPECT_LT(background->color.a, PanelScript::target_alpha);
+  Seconds(0.6f);
+  EXPECT_FLOAT_EQ(background->color.a, PanelScript::target_alpha);
+  panel->OnVisibilityChanged(false);
+  EXPECT_EQ(go->transform().localScale().x, 0);
+  panel->OnVisibilityChanged(true);
+  EXPECT_EQ(go->transform().localScale().x, 1);
 }
 
 }  // namespace
