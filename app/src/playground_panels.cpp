@@ -210,9 +210,10 @@ void BuildRateMe(PlaygroundParts& p) {
     ui::AddImage(rt, "art/ui/rate_me/star.svg")->raycastTarget = true;
     rt->gameObject()->AddComponent<StarScript>()->positive = i >= 3;
   }
-  RateMeButton("Rate", panel, "rate", {0, -175}, {150, 160})
-      ->gameObject()
-      ->AddComponent<RateButtonScript>();
+  // Tinted rather than swapped, so that it shows faded until a star is chosen.
+  eng::Button* rate_button = RateMeButton("Rate", panel, "rate", {0, -175}, {150, 160});
+  rate_button->transition = eng::Transition::ColorTint;
+  rate_button->gameObject()->AddComponent<RateButtonScript>();
   RateMeButton("Close", panel, "close", {372, 252}, {108, 118})
       ->gameObject()
       ->AddComponent<CloseButton>();
