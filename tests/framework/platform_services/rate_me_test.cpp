@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "framework/core/language.h"
 #include "framework/platform_services/rate_me_base_offer.h"
 #include "framework/platform_services/rate_me_close_button.h"
 #include "framework/platform_services/rate_me_module.h"
@@ -233,6 +236,22 @@ TEST_F(RateMeTest, ThePromptIsTheLanguagesLineElseTheEnglishOne) {
             1);
   WriteText(text);
   EXPECT_EQ(RateMeModule::GetLocalisedText(), "How is it?");  // no language chosen: English
+}
+
+// The shipped prompt speaks every language of the product, each in its own words.
+TEST(RateMeText, TheShippedPromptHasALineForEveryLanguage) {
+  const char* shipped = std::getenv("FIELDSHOT_ASSETS");
+  std::ifstream in(std::string(shipped ? shipped : "assets") +
+                   "/text/RateMeModuleRes/RateMeText.txt");
+  ASSERT_TRUE(in);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string english = RateMeModule::FindLocalisedText(text, "English");
+  EXPECT_FALSE(english.empty());
+  for (const auto& entry : Tesk::EnumNames<Languages::Language>::entries) {
+    if (entry.value == Languages::Language::None || entry.value == Languages::Language::English)
+      continue;
+    EXPECT_NE(RateMeModule::FindLocalisedText(text, entry.name), english) << entry.name;
+  }
 }
 
 // The prompt shows silent when no voice exists, and the stand-alone panel needs its template.
