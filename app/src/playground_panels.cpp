@@ -12,15 +12,22 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "framework/platform_services/rate_me_close_button.h"
+#include "framework/platform_services/rate_me_panel_script.h"
+#include "framework/platform_services/rate_me_rate_button.h"
+#include "framework/platform_services/rate_me_star_script.h"
+#include "framework/platform_services/rate_me_text_script.h"
 #include "game/gameplay/count_up_text.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "game/gameplay/win_screen_panel.h"
 #include "game/shell/touch_blocker.h"
 #include "playground_parts.h"
-#include "playground_rate_me_button.h"
 #include "ui_build.h"
 
 namespace app::playground {
@@ -157,20 +164,59 @@ void BuildWinScreen(PlaygroundParts& p) {
   ui::WorldButton("Menu", &win->transform(), B::Menu, "menu", {1.2f, -2.9f, 0}, kUiLayer, "UI", 45);
 }
 
+// A button of the rate-me panel: its up look, the down look while pressed.
+eng::Button* RateMeButton(const char* name, eng::Transform* parent, std::string_view look,
+                          eng::Vec2 at, eng::Vec2 size) {
+  eng::RectTransform* rt = ui::Place(name, parent, {0.5f, 0.5f}, at, size);
+  const std::string art = "art/ui/buttons/button_" + std::string(look);
+  eng::Image* image = ui::AddImage(rt, art + "_up.svg");
+  image->raycastTarget = true;
+  auto* button = rt->gameObject()->AddComponent<eng::Button>();
+  button->transition = eng::Transition::SpriteSwap;
+  button->spriteState.pressedSprite = eng::Sprites::Load(art + "_down.svg");
+  return button;
+}
+
+// The rate-me panel: the dimmed view behind it, the title and the prompt, five stars (the
+// fourth and fifth are the positive answers), the rate button under them and the close
+// button at the corner. The playground shows it; the rate-me module takes its answers.
 void BuildRateMe(PlaygroundParts& p) {
+  using namespace Tesk::RateMePlugin;
   auto* rate = eng::GameObject::Create("RateMe", &p.root->transform());
-  auto* panel = ui::WorldSprite("Panel", &rate->transform(), "art/ui/panels/panel_quit.svg", {},
-                                "UI", 50, 0.8f * ui::kUiArtScale);
-  panel->gameObject()->set_layer(kUiLayer);
-  eng::RectTransform* canvas = PanelCanvas("Rate texts", rate, p);
-  Shrinkable(PanelText("Title", &canvas->transform(), {0, 130}, {560, 80}, "rate_us", 54,
-                       eng::Color::White(), true));
-  ButtonController* look = ui::WorldButton("Rate", &rate->transform(), B::Settings, "rate",
-                                           {0, -0.4f, 0}, kUiLayer, "UI", 55);
-  // The look and its box stay; the press closes the panel instead of a typed action.
-  look->gameObject()->AddComponent<RateMeCloseButton>();
-  eng::Destroy(look);
-  rate->SetActive(false);
+  rate->SetActive(false);  // its parts start when the panel first shows, not while built
+  eng::RectTransform* canvas = PanelCanvas("Rate me canvas", rate, p);
+  canvas->GetComponent<eng::Canvas>()->sortingOrder = 20;  // over the other panels' texts
+  eng::RectTransform* root = ui::Fill("Rate me panel", &canvas->transform());
+  auto* dim = root->gameObject()->AddComponent<eng::Image>();
+  dim->color = {0.08f, 0.06f, 0.12f, 0};  // a plain rectangle; the panel fades it in
+  root->gameObject()->AddComponent<PanelScript>()->background = dim;
+
+  eng::RectTransform* body =
+      ui::Place("Body", &root->transform(), {0.5f, 0.5f}, {0, 0}, {800, 560});
+  ui::AddImage(body, "art/ui/panels/panel_rate.svg");
+  eng::Transform* panel = &body->transform();
+  Shrinkable(
+      PanelText("Title", panel, {0, 212}, {600, 80}, "rate_us", 50, eng::Color::White(), true));
+  eng::RectTransform* prompt = ui::Place("Prompt", panel, {0.5f, 0.5f}, {0, 105}, {660, 100});
+  eng::Text* prompt_text = ui::AddText(prompt, "", 36, ui::kInk);
+  Shrinkable(prompt_text)->resizeTextMinSize = 22;
+  prompt->gameObject()->AddComponent<TextScript>();
+
+  constexpr float kStarStep = 124;
+  for (int i = 0; i < 5; ++i) {
+    const std::string name = "Star" + std::to_string(i + 1);
+    eng::RectTransform* rt =
+        ui::Place(name.c_str(), panel, {0.5f, 0.5f}, {(float(i) - 2) * kStarStep, -20}, {112, 112});
+    ui::AddImage(rt, "art/ui/rate_me/star.svg")->raycastTarget = true;
+    rt->gameObject()->AddComponent<StarScript>()->positive = i >= 3;
+  }
+  // Tinted rather than swapped, so that it shows faded until a star is chosen.
+  eng::Button* rate_button = RateMeButton("Rate", panel, "rate", {0, -175}, {150, 160});
+  rate_button->transition = eng::Transition::ColorTint;
+  rate_button->gameObject()->AddComponent<RateButtonScript>();
+  RateMeButton("Close", panel, "close", {372, 252}, {108, 118})
+      ->gameObject()
+      ->AddComponent<CloseButton>();
   p.playground_wiring.rate_me = rate;
 }
 

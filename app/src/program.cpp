@@ -13,12 +13,14 @@
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
+#include "framework/platform_services/rate_me_module.h"
 #include "framework/platform_services/remote_config.h"
 #include "framework/platform_services/store_info.h"
 #include "framework/scenes/scenes_startup.h"
 #include "framework/services/framework_dump.h"
 #include "framework/services/startup_hooks.h"
 #include "framework/ui/ui_dump.h"
+#include "game/gameplay/rate_me_offer.h"
 #include "game/shell/shell_dump.h"
 #include "game/shell/tween_init.h"
 #include "scenes.h"
@@ -50,6 +52,8 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   Tesk::Services::InAppUpdate::AddStartupHook();
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
+  Tesk::RateMePlugin::RateMeModule::AddDumpPart();
+  RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::AddUiDumpParts();
   Tesk::Audio::AddAudioDumpSection();

@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 // Four rounds: the win screen's restart three times and, after the third, the rate-me panel.
 constexpr int kRounds = 4;
 const std::string kFlags =
-    "--headless --scene game --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock 2026-06-01T12:00 "
+    "--headless --scene game --fixed-dt 0.02 --seed 3 --offline --size 96x54 --clock "
+    "2026-06-01T12:00 "
     "--rounds " +
     std::to_string(kRounds);
 
@@ -57,6 +58,19 @@ TEST_F(BotRun, PlaysRoundsToTheirEndHittingMostShots) {
   EXPECT_GE(shots, 3 * kRounds);
   EXPECT_GT(2 * hits, shots) << hits << " of " << shots;
   EXPECT_LT(hits, shots);  // the aim's spread does miss
+}
+
+// After the third round the bot's positive star opens the store page (logged headless), counts
+// once, and the win screen of the fourth round follows.
+TEST_F(BotRun, ItsPositiveStarOpensTheStorePageAndTheGameGoesOn) {
+  ASSERT_EQ(played.status, 0) << played.output;
+  EXPECT_NE(played.output.find("OpenURL (headless, not opened): https://fieldshot.example/store/apps/details?id="),
+            std::string::npos)
+      << played.output;
+  const nlohmann::json& rate_me = dump["framework"]["rate_me"];
+  EXPECT_EQ(rate_me["positive"], 1) << rate_me;
+  EXPECT_EQ(rate_me["valid"], false);
+  EXPECT_EQ(rate_me["shown"], false);
 }
 
 // The recording replayed without the bot, with `flags` added; the dump's differences from the
@@ -101,9 +115,13 @@ TEST(BotFlags, BadValuesEndTheProgramWithStatus2) {
   const struct {
     const char* args;
     const char* flag;
-  } cases[] = {{"--bot-error -0.1", "--bot-error"}, {"--bot-error lots", "--bot-error"},
-               {"--bot-error", "--bot-error"},      {"--rounds 0", "--rounds"},
-               {"--rounds 2.5", "--rounds"},        {"--rounds", "--rounds"}};
+  } cases[] = {{"--bot-error -0.1", "--bot-error"},
+               {"--bot-error lots", "--bot-error"},
+               {"--bot-error", "--bot-error"},
+               {"--rounds 0", "--rounds"},
+               {"--bot-star maybe", "--bot-star"},
+               {"--rounds 2.5", "--rounds"},
+               {"--rounds", "--rounds"}};
   for (const auto& c : cases) {
     test::Result r =
         test::RunProgram(FIELDSHOT_PROGRAM, std::string("--headless --offline --bot ") + c.args);

@@ -228,7 +228,8 @@ TEST_P(ScreenLayout, EveryStateShowsItsTargetsWhollyApartAndNothingElseTakesATou
   Miss(1800, 3400);
   ASSERT_TRUE(Tap(Run(script, 3600), "Restart", 3601));
   Miss(3700, 5200);
-  Check({"rate-me", 5400, {"Rate", "Pause"}});
+  // Its five stars and close are in reach; rate waits for a star.
+  Check({"rate-me", 5400, {"Star1", "Star2", "Star3", "Star4", "Star5", "Close", "Pause"}});
   ASSERT_EQ(last["round"]["rate_me"], true);
 }
 

@@ -41,7 +41,7 @@ def icon(name):
         return out
     if name == 'quit_yes':
         return stroke_icon([(-28, 2), (-8, 22), (28, -20)], 14)
-    if name == 'quit_no':
+    if name in ('quit_no', 'close'):
         return stroke_icon([(-22, -22), (22, 22)], 14) + stroke_icon([(-22, 22), (22, -22)], 14)
     if name == 'rate':
         return [icon_poly(rounded_star(0, 3, 40, 18), P['yellow'])]
@@ -49,7 +49,16 @@ def icon(name):
 
 
 BUTTONS = {'play': 'green', 'pause': 'blue', 'resume': 'green', 'menu': 'purple', 'restart': 'orange',
-           'sound_on': 'blue', 'sound_off': 'blue', 'quit_yes': 'green', 'quit_no': 'red', 'rate': 'purple'}
+           'sound_on': 'blue', 'sound_off': 'blue', 'quit_yes': 'green', 'quit_no': 'red', 'rate': 'purple',
+           'close': 'red'}
+SMALL_BUTTONS = {'close': 46}  # radius of the buttons smaller than the others
+
+
+def rate_star():
+    """One star of the rate-me panel, lit: the panel dims the ones not chosen."""
+    st = rounded_star(0, 4, 64, 29)
+    return [poly(st, P['yellow'], INK, UW), shade(clip_half(st, 1, 0.5, -2), 0.15),
+            poly(rotate(ellipse_pts(-18, -20, 12, 6, 16), -40, -18, -20), P['white'], op=0.45)]
 
 
 def button(name, down, r=BR):
@@ -169,7 +178,7 @@ def kick_hint():
 
 def build():
     for name in BUTTONS:
-        r = 96 if name == 'play' else BR
+        r = 96 if name == 'play' else SMALL_BUTTONS.get(name, BR)
         half = r + UW
         vb = (-half, -half, 2 * half, 2 * half + DEPTH)
         write('ui/buttons/button_%s_up.svg' % name, vb, button(name, False, r))
@@ -178,6 +187,8 @@ def build():
           panel(900, 700, slots=((-150, 120), (30, 120)), ribbon=True, stars=True))
     write('ui/panels/panel_pause.svg', (-330, -270, 660, 540), panel(640, 520, header='blue'))
     write('ui/panels/panel_quit.svg', (-370, -230, 740, 460), panel(720, 440, header='orange'))
+    write('ui/panels/panel_rate.svg', (-400, -280, 800, 560), panel(780, 540, header='purple'))
+    write('ui/rate_me/star.svg', (-72, -72, 144, 144), rate_star())
     write('ui/panels/dimmer.svg', (0, 0, 16, 16), poly([(-2, -2), (18, -2), (18, 18), (-2, 18)], '#000000'))
     for side in ('left', 'right'):
         body, grad = gauge_half(side)

@@ -126,7 +126,8 @@ eng::Vec2 PredictCan(const TargetController& target, eng::Vec2 can, int frames) 
 
 class Bot final : public eng::EngineSystem {
  public:
-  explicit Bot(const BotOptions& options) : error_(options.error) {
+  explicit Bot(const BotOptions& options)
+      : error_(options.error), positive_star_(options.positive_star) {
     const auto& engine = eng::Engine::options();
     random_.seed(engine.seed_set ? engine.seed ^ 0x9e3779b97f4a7c15ull : std::random_device()());
   }
@@ -207,6 +208,7 @@ class Bot final : public eng::EngineSystem {
       since_ = t;
     }
     if (!InPlayground()) kick_found_ = false;
+    if (now != Situation::RateMe && now != Situation::None) star_chosen_ = false;
     const float waited = t - since_;
     Point at;
     switch (now) {
@@ -214,7 +216,14 @@ class Bot final : public eng::EngineSystem {
         if (waited >= kButtonPause && FindButton(&at, "Play")) Tap(at);
         break;
       case Situation::RateMe:
-        if (waited >= kButtonPause && FindNamed(&at, "Rate")) Tap(at);
+        // A positive star closes the panel by itself; a negative one waits for close.
+        if (waited < kButtonPause) break;
+        if (!star_chosen_) {
+          star_chosen_ = FindNamed(&at, positive_star_ ? "Star5" : "Star1");
+          if (star_chosen_) Tap(at);
+        } else if (!positive_star_ && FindNamed(&at, "Close")) {
+          Tap(at);
+        }
         break;
       case Situation::WinScreen:
         if (waited >= kWinScreenPause && FindButton(&at, "Restart")) Tap(at);
@@ -320,6 +329,8 @@ class Bot final : public eng::EngineSystem {
   }
 
   double error_;
+  bool positive_star_;
+  bool star_chosen_ = false;  // at the rate-me panel now showing
   std::mt19937_64 random_;
   Gesture gesture_;
   Situation situation_ = Situation::None;

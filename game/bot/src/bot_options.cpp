@@ -19,6 +19,14 @@ void AddBotFlags(eng::FlagParser& flags, BotOptions& o) {
               o.error = *f;
               return {};
             });
+  flags.Add("--bot-star", "positive|negative",
+            "the bot's answer at the rate-me panel: the fifth star, or the first star and then "
+            "close (default positive)",
+            [&o](std::string_view v) -> std::string {
+              if (v != "positive" && v != "negative") return "expected positive or negative";
+              o.positive_star = v == "positive";
+              return {};
+            });
   flags.Add("--rounds", "N", "stop after N finished rounds",
             [&o](std::string_view v) -> std::string {
               auto n = eng::ParseInteger(v);

@@ -26,6 +26,8 @@
 #include "engine/ui/text.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/core/next_frame_call.h"
+#include "framework/platform_services/rate_me_module.h"
+#include "framework/platform_services/rate_me_star_script.h"
 #include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/camera_controller.h"
 #include "game/gameplay/count_up_text.h"
@@ -39,15 +41,19 @@
 #include "saturating_add.h"
 
 using Tesk::Audio::AudioControllerBase;
+using Tesk::RateMePlugin::RateMeModule;
+using Tesk::RateMePlugin::StarScript;
 
 namespace {
 
 constexpr const char* kBestScoreKey = "BestScore";
 constexpr const char* kCoinsKey = "Coins";
 
-// What outlives one playground: the rounds it finished and whether a new best was announced.
+// What outlives one playground: the rounds it finished, the times the win screen was due (a
+// positive rating moves it past the rate-me rounds) and whether a new best was announced.
 struct RoundRecord {
   int rounds_finished = 0;
+  int win_screens_due = 0;
   bool new_best_shown = false;
 };
 RoundRecord& Record() { return eng::ProcessState::Get<RoundRecord>(); }
@@ -137,6 +143,7 @@ int PlaygroundController::RoundsFinished() { return Record().rounds_finished; }
 bool PlaygroundController::NewBestShown() { return Record().new_best_shown; }
 
 void PlaygroundController::OnDestroy() {
+  StopRateMeAnswers();
   eng::Tweens::Kill(this);
   eng::Engine::AddDumpSection("round", [] { return nlohmann::json(); });
 }
@@ -215,6 +222,7 @@ void PlaygroundController::Release() {
     FadeWinScreen->color.a = 0;
     FadeWinScreen->gameObject()->SetActive(false);
   }
+  StopRateMeAnswers();
   if (RateMe) RateMe->SetActive(false);
   win_screen_shown_ = false;
   ShowCoveredHud(true);
@@ -238,8 +246,9 @@ void PlaygroundController::Release() {
 
 void PlaygroundController::EndRound() {
   StoreRoundCoins();
-  const int finished = Record().rounds_finished;
-  if (finished == 2 || finished == 5)
+  const int due = Record().win_screens_due++;
+  // Once the player has answered for good (rated, or closed it three times) it never returns.
+  if ((due == 2 || due == 5) && RateMeModule::IsValidEvaluation())
     ShowRateMe();
   else
     ShowWinScreen();
@@ -542,13 +551,57 @@ void PlaygroundController::CountWinNumbers(int start_score, int start_coins) {
 
 void PlaygroundController::ShowRateMe() {
   ShowCoveredHud(false);  // the panel's title would run into the wind number
+  // The panel is the playground's own: the module keeps the answers, the playground the panel.
+  RateMeModule::ShowDialogue(true, true, true);
+  if (!listening_rate_me_) {
+    listening_rate_me_ = true;
+    StarScript::OnStarClicked() += StarHandler();
+    RateMeModule::AddCloseHandler(CloseHandler());
+  }
   if (RateMe) RateMe->SetActive(true);
   eng::log::Info("PlaygroundContrroller.ShowRateme");
 }
 
 void PlaygroundController::HideRateMe() {
+  StopRateMeAnswers();
   if (RateMe) RateMe->SetActive(false);
   ShowWinScreen();
+}
+
+Tesk::Delegate<void(bool, float)> PlaygroundController::StarHandler() {
+  return Tesk::Delegate<void(bool, float)>::Bind(this, &PlaygroundController::RateMeStarChosen);
+}
+
+Tesk::Delegate<void(bool)> PlaygroundController::CloseHandler() {
+  return Tesk::Delegate<void(bool)>::Bind(this, &PlaygroundController::RateMeClosed);
+}
+
+void PlaygroundController::RateMeStarChosen(bool positive, float) {
+  if (rate_me_thanks_.IsActive()) rate_me_thanks_.Kill();
+  rate_me_thanks_ = {};
+  if (!positive) return;
+  // The lit stars stay a moment as thanks; then the rate-me rounds are over for the session.
+  rate_me_thanks_ = eng::Tweens::DelayedCall(rate_me_thanks_seconds, [this] {
+                      rate_me_thanks_ = {};
+                      Record().win_screens_due += 5;
+                      HideRateMe();
+                    }).SetTarget(this);
+}
+
+void PlaygroundController::RateMeClosed(bool positive) {
+  // A positive answer ends with the thanks' own timer.
+  if (!positive && RateMeShown()) HideRateMe();
+}
+
+void PlaygroundController::StopRateMeAnswers() {
+  if (rate_me_thanks_.IsActive()) rate_me_thanks_.Kill();
+  rate_me_thanks_ = {};
+  if (listening_rate_me_) {
+    listening_rate_me_ = false;
+    StarScript::OnStarClicked() -= StarHandler();
+    RateMeModule::RemoveCloseHandler(CloseHandler());
+  }
+  if (RateMeModule::IsVisible()) RateMeModule::ShowDialogue(false);
 }
 
 bool PlaygroundController::RateMeShown() const { return RateMe && RateMe->activeSelf(); }

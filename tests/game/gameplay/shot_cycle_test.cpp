@@ -5,8 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/core/application.h"
 #include "engine/core/prefs.h"
 #include "engine/core/world.h"
+#include "framework/platform_services/rate_me_module.h"
+#include "framework/platform_services/rate_me_star_script.h"
 #include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/kick_hint.h"
 #include "playground_fixture.h"
@@ -592,3 +595,35 @@ TEST_F(PlaygroundTest, DumpReportsTheRound) {
 }
 
 }  // namespace
+
+// A positive star keeps the lit stars a moment, then the win screen follows, and the panel does
+// not come back in the session; once the evaluation is over it never shows.
+TEST_F(PlaygroundTest, APositiveStarEndsTheRateMePanelForTheSessionAndClosesEndItForGood) {
+  eng::Application::SetHeadless(true);  // the store page is logged, not handed to an opener
+  StartRound();
+  for (int round = 1; round <= 3; ++round) {
+    pg->HideWinScreen();
+    pg->EndRound();
+  }
+  ASSERT_TRUE(pg->RateMeShown());
+  Tesk::RateMePlugin::StarScript::OnStarClicked().Invoke(true, 0);
+  ASSERT_TRUE(RunUntil([&] { return pg->WinScreenShown(); }, 200));
+  EXPECT_FALSE(pg->RateMeShown());
+  EXPECT_EQ(Tesk::RateMePlugin::RateMeModule::countOfPositiveReview(), 1);
+  for (int round = 4; round <= 8; ++round) {
+    pg->HideWinScreen();
+    pg->EndRound();
+    EXPECT_FALSE(pg->RateMeShown()) << round;
+  }
+}
+
+TEST_F(PlaygroundTest, ThreeStoredClosesMeanTheThirdRoundEndsInTheWinScreen) {
+  eng::Prefs::SetInt("RateMeModule:closed", 3);
+  StartRound();
+  for (int round = 1; round <= 3; ++round) {
+    pg->HideWinScreen();
+    pg->EndRound();
+  }
+  EXPECT_FALSE(pg->RateMeShown());
+  EXPECT_TRUE(pg->WinScreenShown());
+}

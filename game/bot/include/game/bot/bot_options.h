@@ -1,5 +1,6 @@
 // The bot's flags: --bot plays the game through touches, --bot-error sets its aim's spread,
-// --rounds stops the program after that many finished rounds (with or without the bot).
+// --bot-star the answer it gives the rate-me panel, --rounds stops the program after that many
+// finished rounds (with or without the bot).
 #pragma once
 
 namespace eng {
@@ -14,6 +15,8 @@ struct BotOptions {
   // The spread of the aim: the standard deviation of each drag component, as a fraction of
   // the drag's length. Enough that a round ends while most shots still hit.
   double error = 0.025;
+  // At the rate-me panel: the fifth star (a positive answer) or the first and then close.
+  bool positive_star = true;
 };
 
 void AddBotFlags(eng::FlagParser& flags, BotOptions& options);

@@ -11,6 +11,8 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/tween/tween.h"
+#include "framework/core/delegate.h"
 #include "game/shell/live_instance.h"
 #include "game/shell/playground_base.h"
 
@@ -95,6 +97,7 @@ class PlaygroundController final : public PlaygroundBase {
   int CoinsForBallStep = 10;
   bool PauseInProgress = false;
   eng::Handle<eng::GameObject> RateMe;  // the rate-me panel
+  float rate_me_thanks_seconds = 2;     // from a positive star to the win screen
   eng::AudioClipPtr WinScreenAudio;
   // Anchored positions of the sliding panels, canvas units.
   eng::Vec2 coins_open{0, 0}, coins_closed{0, 0}, pause_closed{-120, 0}, pause_opened{200, 0};
@@ -125,8 +128,8 @@ class PlaygroundController final : public PlaygroundBase {
   void HideRateMe();
   void ShowPause(bool show) override;
   void CountWinNumbers(int start_score, int start_coins);
-  // The end-of-round choice: the rate-me panel at the third and sixth round, else the win
-  // screen; counts the round.
+  // The end-of-round choice: the rate-me panel at the third and sixth time the win screen is
+  // due while the player's evaluation is still open, else the win screen; counts the round.
   void EndRound();
   // The win screen's or the rate-me panel's state, for the dump and tests.
   bool WinScreenShown() const { return win_screen_shown_; }
@@ -147,9 +150,17 @@ class PlaygroundController final : public PlaygroundBase {
   void ShowCoveredHud(bool shown);
   // Adds the round's coins to the stored total.
   void StoreRoundCoins();
+  void RateMeStarChosen(bool positive, float x);
+  void RateMeClosed(bool positive);
+  // Ends listening to the panel's answers and the pending thanks, and hides the dialog.
+  void StopRateMeAnswers();
+  Tesk::Delegate<void(bool, float)> StarHandler();
+  Tesk::Delegate<void(bool)> CloseHandler();
 
   bool win_screen_shown_ = false;
   bool coins_stored_ = false;
+  bool listening_rate_me_ = false;
+  eng::Tween rate_me_thanks_;
   bool bonus_running_ = false;
   float bonus_progress_ = 0;  // the bonus-ball animation's timer, 0..1
   LiveInstance<PlaygroundController> live_{this};
