@@ -6,6 +6,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/net/query_value.h"
+#include "engine/text/utf8.h"
 #include "framework/core/tesk_settings.h"
 
 namespace Tesk::AppStore {
@@ -32,41 +34,6 @@ constexpr LanguageCodes kLanguageCodes[] = {
     {Language::Spanish, "es", "es"},  {Language::Thai, "th", "th"},
     {Language::Turkish, "tr", "tr"},
 };
-
-// A query value with every byte outside the unreserved set percent-encoded.
-std::string QueryValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
-void AppendUtf8(std::string& out, uint32_t code) {
-  if (code < 0x80) {
-    out += char(code);
-  } else if (code < 0x800) {
-    out += char(0xC0 | (code >> 6));
-    out += char(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += char(0xE0 | (code >> 12));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  } else {
-    out += char(0xF0 | (code >> 18));
-    out += char(0x80 | ((code >> 12) & 0x3F));
-    out += char(0x80 | ((code >> 6) & 0x3F));
-    out += char(0x80 | (code & 0x3F));
-  }
-}
 
 // The character a reference names ("amp", "#39", "#x27"); none for one it does not know.
 std::optional<uint32_t> ReferencedCharacter(std::string_view name) {
@@ -103,7 +70,7 @@ std::string DecodeHtml(std::string_view text) {
       out += text[i];
       continue;
     }
-    AppendUtf8(out, *code);
+    eng::utf8::Append(out, char32_t(*code));
     i = end;
   }
   return out;
@@ -176,7 +143,7 @@ void KeepPageForDiagnosis(const std::string& text) {
 std::string ApplicationInfoLoader::GetAndroidAppInfoURL(std::string_view appId, Language lang) {
   const std::string site = Site(TeskSettings::settings().store_site_url);
   if (site.empty()) return {};
-  return site + "/store/apps/details?id=" + QueryValue(appId) +
+  return site + "/store/apps/details?id=" + eng::EscapeQueryValue(appId) +
          "&hl=" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::Android));
 }
 
@@ -184,14 +151,14 @@ std::string ApplicationInfoLoader::GetiOSAppInfoURL(std::string_view appId, Lang
   const std::string lookup = Site(TeskSettings::settings().store_lookup_url);
   if (lookup.empty()) return {};
   return lookup + "/" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::IPhonePlayer)) +
-         "/lookup?bundleId=" + QueryValue(appId);
+         "/lookup?bundleId=" + eng::EscapeQueryValue(appId);
 }
 
 std::string ApplicationInfoLoader::GetiOSAppInfoURLByiTunesId(std::string_view id, Language lang) {
   const std::string lookup = Site(TeskSettings::settings().store_lookup_url);
   if (lookup.empty()) return {};
   return lookup + "/" + std::string(GetLanguageISO2(lang, eng::RuntimePlatform::IPhonePlayer)) +
-         "/lookup?id=" + QueryValue(id);
+         "/lookup?id=" + eng::EscapeQueryValue(id);
 }
 
 std::string_view ApplicationInfoLoader::GetLanguageISO2(Language lang,

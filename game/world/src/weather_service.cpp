@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "engine/core/log.h"
+#include "engine/net/query_value.h"
 #include "engine/net/web_request.h"
 #include "framework/core/tesk_settings.h"
 
@@ -22,24 +23,6 @@ std::shared_ptr<eng::WebRequest> Make(const std::string& address, const std::str
 
 }  // namespace
 
-std::string EscapeQueryValue(std::string_view value) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(value.size());
-  for (unsigned char c : value) {
-    bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 c == '-' || c == '.' || c == '_' || c == '~';
-    if (plain) {
-      out += char(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::shared_ptr<eng::WebRequest> LocationRequest() {
   return Make(Base(Tesk::TeskSettings::settings().weather_location_url) + "/json", "");
 }
@@ -47,9 +30,9 @@ std::shared_ptr<eng::WebRequest> LocationRequest() {
 std::shared_ptr<eng::WebRequest> CurrentWeatherRequest(
     const LocationManager::LocationData& location) {
   const auto& settings = Tesk::TeskSettings::settings();
-  std::string query = "lat=" + EscapeQueryValue(location.lat) +
-                      "&lon=" + EscapeQueryValue(location.lon) +
-                      "&APPID=" + EscapeQueryValue(settings.weather_api_key);
+  std::string query = "lat=" + eng::EscapeQueryValue(location.lat) +
+                      "&lon=" + eng::EscapeQueryValue(location.lon) +
+                      "&APPID=" + eng::EscapeQueryValue(settings.weather_api_key);
   return Make(Base(settings.weather_service_url) + "/data/2.5/weather", query);
 }
 

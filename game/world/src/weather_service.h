@@ -25,9 +25,6 @@ std::shared_ptr<eng::WebRequest> LocationRequest();
 std::shared_ptr<eng::WebRequest> CurrentWeatherRequest(
     const LocationManager::LocationData& location);
 
-// Percent-encoding of everything but letters, digits and "-._~".
-std::string EscapeQueryValue(std::string_view value);
-
 // False under --offline: nothing is asked then.
 bool NetworkAvailable();
 

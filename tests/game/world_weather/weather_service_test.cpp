@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/net/query_value.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -294,7 +296,7 @@ TEST_F(WeatherServiceTest, OfflineAsksNothingAndTheSkyStaysClear) {
 TEST_F(WeatherServiceTest, QueryValuesAreEscapedAndTheKeyNeverLogged) {
   const std::string key = "k&x=1 #?/%" + std::string(kKey);
   Tesk::TeskSettings::settings().weather_api_key = key;
-  EXPECT_EQ(WeatherService::EscapeQueryValue("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
+  EXPECT_EQ(eng::EscapeQueryValue("a b&c=d/é~-._"), "a%20b%26c%3Dd%2F%C3%A9~-._");
   AddLocationManager();
   ASSERT_TRUE(RunUntil([&] { return WeatherQueries() == 1; }));
   Frames(5);
