@@ -26,6 +26,7 @@
 #include "engine/text/text_block.h"
 #include "game/bot/bot.h"
 #include "game/shell/game_manager.h"
+#include "program_run.h"
 #include "support/alloc_counter.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -33,6 +34,8 @@
 #endif
 
 namespace {
+
+using test::Frames;
 
 // A GL driver keeps allocations past its unload at shutdown that the leak checker cannot
 // attribute: what this thread allocates while paused goes unchecked.
@@ -81,22 +84,11 @@ class GameFrames : public ::testing::TestWithParam<eng::RendererChoice> {
   bool Start(bool bot) {
     const bool gpu = GetParam() == eng::RendererChoice::Gpu;
     if (gpu) PauseLeakChecks(true);  // to the test's end
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fieldshot-game-alloc-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     eng::log::SetConsole(false);
-    eng::EngineOptions o;
-    o.headless = true;
-    o.fixed_dt = 0.02;
-    o.seed = 7;
-    o.seed_set = true;
-    o.offline = true;
-    o.open_log_file = false;
+    eng::EngineOptions o = test::HeadlessProgramOptions(dir_);
     o.draw_every_frame = true;
     o.renderer = GetParam();
-    o.clock = eng::Clock::Parse("2026-06-01T12:00");
     o.start_scene = app::kGameSceneName;
-    o.data_dir = dir_.string();
     const int started = app::StartProgram(o, "test", [this] { eng::Engine::AddSystem(&start_); });
     if (gpu && started != 0) return false;
     EXPECT_EQ(started, 0);
@@ -119,11 +111,7 @@ class GameFrames : public ::testing::TestWithParam<eng::RendererChoice> {
   void TearDown() override {
     test::ForgetDriverCode();
     eng::Engine::Shutdown();
-    std::filesystem::remove_all(dir_);
     if (GetParam() == eng::RendererChoice::Gpu) PauseLeakChecks(false);
-  }
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::Engine::Frame();
   }
   static bool InMenu() {
     return GameManager::Instance() && GameManager::Instance()->currentLayout == Scenes::Menu;
@@ -131,7 +119,7 @@ class GameFrames : public ::testing::TestWithParam<eng::RendererChoice> {
 
   DrawStart start_;
   DrawEnd end_;
-  std::filesystem::path dir_;
+  test::ProgramDataDir dir_{"game-alloc"};
 };
 
 constexpr const char* kNoGpu = "no accelerated renderer on this system (no EGL device)";

@@ -18,6 +18,7 @@
 #include "engine/render/window.h"
 #include "game/bot/bot.h"
 #include "game/shell/game_manager.h"
+#include "program_run.h"
 
 namespace {
 
@@ -28,22 +29,10 @@ constexpr int kRounding = 6;
 class GamePictures : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fieldshot-game-pictures-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     eng::log::SetConsole(false);
-    eng::EngineOptions o;
-    o.headless = true;
-    o.fixed_dt = 0.02;
-    o.seed = 7;
-    o.seed_set = true;
-    o.offline = true;
-    o.open_log_file = false;
+    eng::EngineOptions o = test::HeadlessProgramOptions(dir_);
     o.draw_every_frame = true;
-    o.renderer = eng::RendererChoice::Software;  // reads back the frame it showed
-    o.clock = eng::Clock::Parse("2026-06-01T12:00");
     o.start_scene = app::kGameSceneName;
-    o.data_dir = dir_.string();
     ASSERT_EQ(app::StartProgram(o, "test"), 0);
     window_ = eng::Window::Get();
     ASSERT_NE(window_, nullptr);
@@ -52,10 +41,7 @@ class GamePictures : public ::testing::Test {
     bot::StartBot(bot);
     eng::Engine::Boot();
   }
-  void TearDown() override {
-    eng::Engine::Shutdown();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { eng::Engine::Shutdown(); }
 
   // The largest channel difference between the frame as it went onto the window and the same
   // frame drawn again straight.
@@ -94,7 +80,7 @@ class GamePictures : public ::testing::Test {
 
   eng::Window* window_ = nullptr;
   int pictures_ = 0;  // kept pictures laid in the frame last compared
-  std::filesystem::path dir_;
+  test::ProgramDataDir dir_{"game-pictures"};
 };
 
 TEST_F(GamePictures, TheMenuAndARoundLookAsDrawnStraight) {

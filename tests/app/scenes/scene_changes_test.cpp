@@ -32,8 +32,11 @@
 #include "framework/ui/warning_panel.h"
 #include "game/shell/game_manager.h"
 #include "game/shell/menu_controller.h"
+#include "program_run.h"
 
 namespace {
+
+using test::Frames;
 
 using Tesk::ServiceMessage;
 using Tesk::WarningPanel;
@@ -43,33 +46,14 @@ using Tesk::SceneManagement::ServiceFade;
 class SceneChanges : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("fieldshot-scene-changes-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     eng::log::SetConsole(false);
     eng::log::AddListener([this](eng::log::Level level, std::string_view line) {
       lines_.push_back({level, std::string(line)});
     });
-    eng::EngineOptions o;
-    o.headless = true;
-    o.fixed_dt = 0.02;
-    o.seed = 7;
-    o.seed_set = true;
-    o.offline = true;
-    o.open_log_file = false;
-    o.renderer = eng::RendererChoice::Software;  // reads back the frame it showed
-    o.clock = eng::Clock::Parse("2026-06-01T12:00");
-    o.data_dir = dir_.string();
+    eng::EngineOptions o = test::HeadlessProgramOptions(dir_);
     ASSERT_EQ(app::StartProgram(o, "test"), 0);
   }
-  void TearDown() override {
-    eng::Engine::Shutdown();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::Engine::Frame();
-  }
+  void TearDown() override { eng::Engine::Shutdown(); }
   // The menu, taking taps: no change of layout or scene under way.
   static bool InMenu() {
     GameManager* game = GameManager::Instance();
@@ -122,7 +106,7 @@ class SceneChanges : public ::testing::Test {
   }
 
   std::vector<std::pair<eng::log::Level, std::string>> lines_;
-  std::filesystem::path dir_;
+  test::ProgramDataDir dir_{"scene-changes"};
 };
 
 TEST_F(SceneChanges, ASwitchToAMissingSceneFallsBackToTheFirstSceneAndItsMenu) {

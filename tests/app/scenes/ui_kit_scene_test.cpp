@@ -32,8 +32,11 @@
 #include "framework/ui/pause_panel.h"
 #include "framework/ui/service_message.h"
 #include "framework/ui/warning_panel.h"
+#include "program_run.h"
 
 namespace {
+
+using test::Frames;
 
 using Languages::Language;
 using Tesk::LocalizationManager;
@@ -43,30 +46,14 @@ using Tesk::WarningPanel;
 class UiKitScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("fieldshot-ui-kit-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir_);
     eng::log::SetConsole(false);
-    eng::EngineOptions o;
-    o.headless = true;
-    o.fixed_dt = 0.02;
-    o.offline = true;  // the plug shows from the start
-    o.open_log_file = false;
-    o.renderer = eng::RendererChoice::Software;
-    o.data_dir = dir_.string();
+    eng::EngineOptions o = test::HeadlessProgramOptions(dir_);  // offline: the plug shows at once
     o.start_scene = "ui-kit";
     ASSERT_EQ(app::StartProgram(o, "test"), 0);
     eng::Engine::Boot();
     Frames(5);
   }
-  void TearDown() override {
-    eng::Engine::Shutdown();
-    std::filesystem::remove_all(dir_);
-  }
-
-  static void Frames(int n) {
-    for (int i = 0; i < n; ++i) eng::Engine::Frame();
-  }
+  void TearDown() override { eng::Engine::Shutdown(); }
   // A tap in the middle of the named button, as a person or a script would make it.
   static bool Tap(const char* name) {
     eng::GameObject* go = eng::GameObject::Find(name);
@@ -98,7 +85,7 @@ class UiKitScene : public ::testing::Test {
     return handle && handle->gameObject()->activeInHierarchy();
   }
 
-  std::filesystem::path dir_;
+  test::ProgramDataDir dir_{"ui-kit"};
 };
 
 std::string Text(std::string_view key) { return LocalizationManager::GetString(key); }
