@@ -9,7 +9,6 @@
 // work it bins, its binning memory past the first block, the shaded vertices of each draw),
 // so everything but the driver is held to nothing and the driver to a few dozen a frame.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>

@@ -2,7 +2,6 @@
 // straight (a capture draws them so), within a few levels of rounding: the menu, and a round
 // the bot plays, where the sky and the scenery are kept.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>

@@ -3,7 +3,6 @@
 // message of a download behind the curtain. The program runs in this process, from InitScene,
 // on the software renderer, so that the test can switch scenes, press keys and read pixels.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>

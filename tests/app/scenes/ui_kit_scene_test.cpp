@@ -3,7 +3,6 @@
 #include "ui_kit_scene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
