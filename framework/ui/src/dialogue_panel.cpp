@@ -84,6 +84,10 @@ void DialoguePanel::TweenAnimation(bool show, std::function<void()> complete) {
   if (complete) show_tween_.OnComplete(std::move(complete));
 }
 
+void DialoguePanel::PlayAnimation() {
+  if (show_tween_.IsActive()) show_tween_.Play();
+}
+
 void DialoguePanel::NoTweenAction(bool show) {
   if (eng::RectTransform* body = panel.get())
     body->transform().SetLocalScale(show ? eng::Vec3{1, 1, 1} : eng::Vec3{0, 0, 0});

@@ -2,6 +2,7 @@
 
 #include "engine/core/application.h"
 #include "framework/core/key_listener.h"
+#include "framework/core/next_frame_call.h"
 #include "framework/core/pause_manager.h"
 #include "framework/services/ads_interop.h"
 
@@ -37,6 +38,12 @@ void PausePanel::OnPause(bool paused) {
   // A full-screen ad pauses the game under it; the panel would only show behind the ad.
   if (ADS::Core::AdsInterop::isFullscreenAdVisible()) return;
   ShowPanel(paused);
+  // A pause handler after this one may stop every tween (the game's tween set-up does): the
+  // animation goes on from the next frame.
+  eng::Handle<PausePanel> self = this;
+  NextFrameCall::Add([self] {
+    if (PausePanel* panel = self.get()) panel->PlayAnimation();
+  });
 }
 
 void PausePanel::OnKey(eng::KeyCode key) {

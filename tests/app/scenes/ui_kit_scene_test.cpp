@@ -183,6 +183,8 @@ TEST_F(UiKitScene, EveryButtonOpensWhatItNames) {
          auto* panel = FindComponent<Tesk::DialoguePanel>();
          ASSERT_NE(panel, nullptr);
          EXPECT_TRUE(panel->isVisible());
+         ASSERT_TRUE(Shown(panel->panel));
+         EXPECT_EQ(panel->panel->transform().localScale().x, 1);
          panel->ShowPanel(false, false);
        }},
       {"ShowPausePanel",
@@ -191,6 +193,8 @@ TEST_F(UiKitScene, EveryButtonOpensWhatItNames) {
          ASSERT_NE(panel, nullptr);
          EXPECT_TRUE(Tesk::PauseManager::IsPaused());
          EXPECT_TRUE(panel->isVisible());
+         ASSERT_TRUE(Shown(panel->panel));
+         EXPECT_EQ(panel->panel->transform().localScale().x, 1) << "grown on unscaled time";
          Tesk::PauseManager::SetPause(false);
          Frames(20);
          EXPECT_FALSE(panel->isVisible()) << "it follows the pause";

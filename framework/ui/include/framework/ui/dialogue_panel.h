@@ -55,6 +55,8 @@ class DialoguePanel : public eng::Component, public IOrderedView {
   virtual void TweenAnimation(bool show, std::function<void()> complete);
   virtual void NoTweenAction(bool show);
   virtual void ActivatePanelObjects(bool show);
+  // Plays the scale animation on when something paused it.
+  void PlayAnimation();
 
  private:
   // Finds or adds the click handler on the blocker, and listens to it while enabled.
