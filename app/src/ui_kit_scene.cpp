@@ -225,10 +225,11 @@ void KitButton(const UiKitEntry& entry, eng::Transform* parent, eng::Vec2 at, Ui
 
 // A banner across the bottom while the program sees no network, clear of the buttons.
 Tesk::NoInternetPlug* Plug(eng::Transform* canvas, UiKit* kit) {
-  auto* holder = ui::Fill("NoInternetPlug", canvas);
-  auto* banner = ui::Place("Plug", &holder->transform(), {0.5f, 0}, {0, 0}, {0, 120});
-  banner->SetAnchors({0, 0}, {1, 0});
-  banner->set_sizeDelta({0, 120});
+  // The watcher's object is the banner's strip: it takes presses there (and is listed there).
+  auto* holder = ui::Place("NoInternetPlug", canvas, {0.5f, 0}, {0, 0}, {0, 120});
+  holder->SetAnchors({0, 0}, {1, 0});
+  holder->set_sizeDelta({0, 120});
+  auto* banner = ui::Fill("Plug", &holder->transform());
   banner->gameObject()->AddComponent<eng::Image>()->color = kBanner;
   auto* picture = ui::Place("Picture", &banner->transform(), {0, 0.5f}, {40, 0}, {160, 100});
   ui::AddImage(picture, Tesk::WarningPanel::no_internet_sprite)->preserveAspect = true;

@@ -135,6 +135,7 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler OnSucces
   eng::InputField* field = AddInputField(&baseObject->transform());
   field->contentType = eng::ContentType::Pin;
   field->characterLimit = int(kMaxCodeLength);
+  field->gameObject()->set_name("CodeField");  // the names scripts press them by
   s.field = field;
 
   std::weak_ptr<Shared> weak = shared_;
@@ -146,10 +147,13 @@ AccessGateWindow::AccessGateWindow(std::string password, SuccessHandler OnSucces
                       LocalizationManager::GetString("gate_enter", "Enter"), [weak] {
                         if (auto p = weak.lock()) p->Check();
                       });
+  s.enter->gameObject()->set_name("EnterButton");
   AddButton(&baseObject->transform(), LocalizationManager::GetString("button_cancel", "Cancel"),
             [weak] {
               if (auto p = weak.lock()) p->Cancel();
-            });
+            })
+      ->gameObject()
+      ->set_name("CancelButton");
   eng::Text* notice = AddText(&baseObject->transform(), eng::Vec2{0, 0}, eng::Vec2{1, 1});
   notice->text =
       LocalizationManager::GetString("gate_locked", "Too many wrong codes. Wait a little.");
