@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -42,7 +43,20 @@ bool Button(const Rect& rect, std::string_view label, float font_scale) {
 }
 
 void Label(const Rect& rect, std::string_view text, Color color, float font_scale) {
-  if (BeginArea(rect, "l", ImGuiWindowFlags_NoInputs)) {
+  // Sized to its text, on a dim backdrop so it reads over any scene.
+  char name[48];
+  std::snprintf(name, sizeof name, "##l%d_%d", int(rect.x), int(rect.y));
+  ImGui::SetNextWindowPos({rect.x, rect.y});
+  ImGui::SetNextWindowBgAlpha(0.45f);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {3, 1});
+  constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                      ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoInputs |
+                                      ImGuiWindowFlags_AlwaysAutoResize |
+                                      ImGuiWindowFlags_NoFocusOnAppearing;
+  bool open = ImGui::Begin(name, nullptr, kFlags);
+  ImGui::PopStyleVar(2);
+  if (open) {
     ImGui::SetWindowFontScale(font_scale);
     ImGui::PushStyleColor(ImGuiCol_Text, ToImGui(color));
     ImGui::PushTextWrapPos(rect.width);
@@ -56,8 +70,13 @@ void Label(const Rect& rect, std::string_view text, Color color, float font_scal
 bool Slider(const Rect& rect, float* value, float min, float max) {
   bool changed = false;
   if (BeginArea(rect, "s")) {
+    // The bar fills the rectangle's height, so a press anywhere on it takes the slider.
+    float pad = std::max(0.f, (rect.height - ImGui::GetFontSize()) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, {ImGui::GetStyle().FramePadding.x, pad});
+    ImGui::PushStyleVar(ImGuiStyleVar_GrabMinSize, rect.height / 2);
     ImGui::SetNextItemWidth(rect.width);
     changed = ImGui::SliderFloat("##value", value, min, max, "");
+    ImGui::PopStyleVar(2);
   }
   ImGui::End();
   return changed;

@@ -1,5 +1,7 @@
 #include "framework/diagnostics/hidden_information.h"
 
+#include <memory>
+
 #include "diagnostics_state.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/application.h"
@@ -61,16 +63,10 @@ void HiddenInformation::ClearCountClicks() {
 
 void HiddenInformation::OnDestroy() { DelayedCallHandler::StopDelayedCall(clear_call_); }
 
-void HiddenInformation::ShowAccessWindow() {
-  Diagnostics::State& s = Diagnostics::state();
-  if (eng::SceneManager::GetSceneByName(menu_scene)) return;  // already open
-  eng::Scene* left = eng::SceneManager::GetActiveScene();
-  std::string back = left ? left->name() : std::string();
-  eng::Scene* menu = eng::SceneManager::CreateScene(menu_scene);
-  eng::SceneManager::SetActiveScene(menu);
-  if (left) eng::SceneManager::UnloadSceneAsync(left);
-  eng::log::Info("Hidden menu: opened over scene '" + back + "'");
+namespace {
 
+// The menu's camera, then the gate (or, inside the editor, the window at once).
+void OpenMenuScene(const std::string& back) {
   eng::GameObject* camera_object = eng::GameObject::Create("Camera");
   camera_object->AddComponent<eng::AudioListener>();
   auto* camera = camera_object->AddComponent<eng::Camera>();
@@ -78,18 +74,41 @@ void HiddenInformation::ShowAccessWindow() {
   camera->backgroundColor = kMenuBackground;
 
   if (eng::Application::isEditor()) {
-    ShowWindow(back);
+    HiddenInformation::ShowWindow(back);
     return;
   }
   // The gate lives as long as the menu's scene; Cancel loads the scene that was left.
+  Diagnostics::State& s = Diagnostics::state();
   s.gate.reset();
   s.gate.emplace(AccessGateWindow::HiddenMenuGate(
       [](const std::string& scene) {
         // The gate's own objects go at the end of the frame; the wrapper may go now.
         Diagnostics::state().gate.reset();
-        ShowWindow(scene);
+        HiddenInformation::ShowWindow(scene);
       },
       back));
+}
+
+}  // namespace
+
+void HiddenInformation::ShowAccessWindow() {
+  if (eng::SceneManager::GetSceneByName(menu_scene)) return;  // already open
+  eng::Scene* left = eng::SceneManager::GetActiveScene();
+  std::string back = left ? left->name() : std::string();
+  eng::Scene* menu = eng::SceneManager::CreateScene(menu_scene);
+  eng::SceneManager::SetActiveScene(menu);
+  eng::log::Info("Hidden menu: opened over scene '" + back + "'");
+  // The gate comes once the scene left has gone, with its event system: the gate makes one
+  // of its own in the menu's scene only when none is left.
+  std::shared_ptr<eng::AsyncOperation> unload =
+      left ? eng::SceneManager::UnloadSceneAsync(left) : nullptr;
+  if (!unload) {
+    OpenMenuScene(back);
+    return;
+  }
+  unload->completed = [back](eng::AsyncOperation&) {
+    if (eng::SceneManager::GetSceneByName(menu_scene)) OpenMenuScene(back);
+  };
 }
 
 void HiddenInformation::ShowWindow(const std::string& backToSceneName) {
