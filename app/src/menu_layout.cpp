@@ -187,6 +187,7 @@ void BuildMenuLayout(eng::GameObject& root) {
   auto* hidden = ui::Place("HiddenInformation", c, {0.5f, 1}, {0, -50}, {500, 220});
   hidden->gameObject()->AddComponent<eng::Image>()->color = {0, 0, 0, 0};
   hidden->gameObject()->AddComponent<Tesk::HiddenInformation>();
+  w.hidden_spot = hidden->gameObject();
   auto* play_label = ui::Place("Play label", c, {0.5f, 0.5f}, {0, -210}, {600, 100});
   ui::AddOutline(ui::AddLocalizedText(play_label, "play", 64, eng::Color::White()));
   // At the bottom right, clear of the control-mode caption at every aspect.
