@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <string>
 
 namespace eng::Overlay {
 namespace {
@@ -34,9 +33,9 @@ bool Button(const Rect& rect, std::string_view label, float font_scale) {
   bool pressed = false;
   if (BeginArea(rect, "b")) {
     ImGui::SetWindowFontScale(font_scale);
-    ImGui::PushID(0);
-    pressed = ImGui::Button(std::string(label).c_str(), {rect.width, rect.height});
-    ImGui::PopID();
+    char caption[64];  // the overlay wants it terminated; no allocation in the frame
+    std::snprintf(caption, sizeof caption, "%.*s", int(label.size()), label.data());
+    pressed = ImGui::Button(caption, {rect.width, rect.height});
   }
   ImGui::End();
   return pressed;

@@ -57,11 +57,17 @@ void HiddenInformation::Tap() {
 }
 
 void HiddenInformation::ClearCountClicks() {
+  if (clicksInRow > 0)
+    eng::log::Info("Hidden menu: " + std::to_string(clicksInRow) +
+                   " taps in 8 s, not enough to open; the count starts again");
   clicksInRow = 0;
   Diagnostics::state().taps = 0;
 }
 
-void HiddenInformation::OnDestroy() { DelayedCallHandler::StopDelayedCall(clear_call_); }
+void HiddenInformation::OnDestroy() {
+  DelayedCallHandler::StopDelayedCall(clear_call_);
+  if (clicksInRow > 0) Diagnostics::state().taps = 0;
+}
 
 namespace {
 

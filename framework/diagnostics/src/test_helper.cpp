@@ -53,6 +53,7 @@ void Self::OnEnable() {
   float w = ScreenWidth(), h = ScreenHeight();
   mainBtnRect = {w * 0.01f, h * 0.5f, std::max(w, h) * 0.065f, std::min(w, h) * 0.06f};
   systemInfoRect = {5, 0, w / 2, h / 2};
+  totalSystemInfo.reserve(256);
   eng::Handle<TestHelper> self = this;
   listener_ = eng::log::AddListener([self](eng::log::Level level, std::string_view message) {
     if (TestHelper* t = self.get()) t->OnLogMessage(level, message);
@@ -137,22 +138,21 @@ void Self::UpdateInfo() {
   lastFPS = dt > 0 ? int(1 / dt) : 0;
   if (!open) return;
   eng::Scene* scene = eng::SceneManager::GetActiveScene();
+  const char* name = scene ? scene->name().c_str() : "";
+  int since = int(eng::Time::timeSinceLevelLoad());
   int seconds = int(eng::Time::unscaledTime());
-  char time[16];
-  std::snprintf(time, sizeof time, "%02d:%02d", seconds / 60, seconds % 60);
-  std::string name = scene ? scene->name() : std::string();
-  std::string since = std::to_string(int(eng::Time::timeSinceLevelLoad()));
-  info_line_ = "Scene: " + name + " : " + since + " sec\nInter count " +
-               std::to_string(interShownCount) + "\nTime: " + time;
-  fps_line_ = " FPS: " + std::to_string(lastFPS);
-  totalSystemInfo = "Scene: <b>" + name + "</b> : " + since + " sec\nInter count " +
-                    std::to_string(interShownCount) + "\nTime: " + time;
-  if (lastFPS < 15)
-    totalSystemInfo += "<color=red>";
-  else if (lastFPS < 50)
-    totalSystemInfo += "<color=orange>";
-  totalSystemInfo += fps_line_;
-  if (lastFPS < 50) totalSystemInfo += "</color>";
+  // Fixed buffers: the once-a-second refresh allocates nothing.
+  std::snprintf(info_line_, sizeof info_line_,
+                "Scene: %s : %d sec\nInter count %d\nTime: %02d:%02d", name, since, interShownCount,
+                seconds / 60, seconds % 60);
+  std::snprintf(fps_line_, sizeof fps_line_, " FPS: %d", lastFPS);
+  const char* colour = lastFPS < 15 ? "<color=red>" : lastFPS < 50 ? "<color=orange>" : "";
+  char total[sizeof info_line_ + 64];
+  std::snprintf(total, sizeof total,
+                "Scene: <b>%s</b> : %d sec\nInter count %d\nTime: %02d:%02d%s%s%s", name, since,
+                interShownCount, seconds / 60, seconds % 60, colour, fps_line_,
+                lastFPS < 50 ? "</color>" : "");
+  totalSystemInfo.assign(total);
   fps_color_ = lastFPS < 15 ? kRed : lastFPS < 50 ? kOrange : eng::Color::White();
 }
 

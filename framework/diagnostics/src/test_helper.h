@@ -61,7 +61,8 @@ class HiddenInformation::TestHelper final : public eng::Component {
   int listener_ = 0;
   int window_ = 0;
   bool scroll_to_end_ = false;
-  std::string info_line_, fps_line_;  // what the label shows, without markup
+  char info_line_[192] = "";  // what the labels show, without markup
+  char fps_line_[32] = "";
   eng::Color fps_color_ = eng::Color::White();
 };
 
