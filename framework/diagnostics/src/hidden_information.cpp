@@ -37,7 +37,10 @@ void HiddenInformation::OnPointerClick(eng::PointerEventData&) { Tap(); }
 void HiddenInformation::Tap() {
   if (!active) return;
   // Leaving now would unload the scene under the loader's transition.
-  if (SceneLoadingState::IsLoadingLevel()) return;
+  if (SceneLoadingState::IsLoadingLevel()) {
+    eng::log::Info("Hidden menu: a tap during a scene transition is not counted");
+    return;
+  }
   if (clicksInRow == 0) {
     eng::Handle<HiddenInformation> self = this;
     clear_call_ = DelayedCallHandler::DelayedCall(
