@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/toggle.h"
 #include "framework/audio/sound_table.h"
+#include "framework/diagnostics/hidden_information.h"
 #include "game/shell/button_pulsation_animation.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/menu_controller.h"
@@ -182,6 +183,11 @@ void BuildMenuLayout(eng::GameObject& root) {
   auto* canvas = ui::OverlayCanvas("Menu Canvas", t, 0);
   eng::Transform* c = &canvas->transform();
   Title(ui::Place("Title", c, {0.5f, 1}, {0, -50}, {1400, 220}), 170);
+  // The testers' hidden spot: the title's middle. Six quick taps open the hidden menu's gate.
+  auto* hidden = ui::Place("HiddenInformation", c, {0.5f, 1}, {0, -50}, {500, 220});
+  hidden->gameObject()->AddComponent<eng::Image>()->color = {0, 0, 0, 0};
+  hidden->gameObject()->AddComponent<Tesk::HiddenInformation>();
+  w.hidden_spot = hidden->gameObject();
   auto* play_label = ui::Place("Play label", c, {0.5f, 0.5f}, {0, -210}, {600, 100});
   ui::AddOutline(ui::AddLocalizedText(play_label, "play", 64, eng::Color::White()));
   // At the bottom right, clear of the control-mode caption at every aspect.

@@ -11,6 +11,7 @@
 #include "framework/audio/sound_table.h"
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/diagnostics/diagnostics_dump.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
 #include "framework/platform_services/rate_me_module.h"
@@ -23,6 +24,7 @@
 #include "game/gameplay/rate_me_offer.h"
 #include "game/shell/shell_dump.h"
 #include "game/shell/tween_init.h"
+#include "hidden_menu_extensions.h"
 #include "scenes.h"
 
 namespace app {
@@ -52,6 +54,8 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   Tesk::Services::InAppUpdate::AddStartupHook();
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
+  Tesk::Diagnostics::AddDiagnosticsDumpPart();
+  RegisterHiddenMenuExtensions();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
   RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();

@@ -201,7 +201,7 @@ class ScreenLayout : public test::ProgramTest, public ::testing::WithParamInterf
 };
 
 TEST_P(ScreenLayout, EveryStateShowsItsTargetsWhollyApartAndNothingElseTakesATouch) {
-  Check({"menu", 60, {"Play", "Sounds", "Box", "Language"}});
+  Check({"menu", 60, {"Play", "Sounds", "Box", "Language", "HiddenInformation"}});
 
   script += "61 key Escape\n";
   Check({"quit-question", 75, {"QuitYes", "QuitNo"}});

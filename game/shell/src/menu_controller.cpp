@@ -24,6 +24,7 @@ void MenuController::Bind(const Wiring& w) {
   ExitScreen = w.exit_screen;
   TapControlToggle = w.tap_control_toggle;
   LanguageControls = w.language_controls;
+  HiddenSpot = w.hidden_spot;
   BestScoreTxt = w.best_score_text;
   PlayerNameTxt = w.player_name_text;
   Intro = w.intro;
@@ -89,11 +90,12 @@ void MenuController::Release() {
   intro_.reset();
 }
 
-// The switch and the language controls are interface controls beyond the touch dispatch, so
-// the confirmation locks them.
+// The switch, the language controls and the hidden spot are interface controls beyond the
+// touch dispatch, so the confirmation locks them.
 void MenuController::LockControls(bool locked) {
   if (TapControlToggle) TapControlToggle->set_interactable(!locked);
   if (LanguageControls) LanguageControls->interactable = !locked;
+  if (eng::GameObject* spot = HiddenSpot.get()) spot->SetActive(!locked);
 }
 
 void MenuController::ShowExitScreen() {

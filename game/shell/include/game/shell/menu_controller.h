@@ -26,6 +26,7 @@ class MenuController : public BaseController {
     eng::GameObject* exit_screen = nullptr;
     eng::Toggle* tap_control_toggle = nullptr;
     eng::CanvasGroup* language_controls = nullptr;  // the language button and its list
+    eng::GameObject* hidden_spot = nullptr;         // the testers' hidden menu spot
     eng::Text* best_score_text = nullptr;
     eng::Text* player_name_text = nullptr;
     eng::AudioClipPtr intro;
@@ -46,6 +47,7 @@ class MenuController : public BaseController {
   eng::Handle<eng::GameObject> ExitScreen;
   eng::Handle<eng::Toggle> TapControlToggle;  // on: tap control
   eng::Handle<eng::CanvasGroup> LanguageControls;
+  eng::Handle<eng::GameObject> HiddenSpot;
   // The best score and the player's name as the menu shows them.
   eng::Handle<eng::Text> BestScoreTxt;
   eng::Handle<eng::Text> PlayerNameTxt;
