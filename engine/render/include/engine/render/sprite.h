@@ -8,7 +8,8 @@
 // An SVG sprite drawn at one size in output pixels for a few frames running is rasterised
 // again at that size, in the background, and drawn from those pixels one to one from then on
 // (a size a few per cent from a raster it has must stay longer); it keeps a few such rasters,
-// the least recently drawn going first.
+// the least recently drawn going first. Below the highest quality level both rasters have
+// the level's share of those pixels (QualitySettings).
 #pragma once
 
 #include <SDL.h>
@@ -154,7 +155,8 @@ const Sprite* FromMemory(std::string_view name, std::string_view bytes,
 // default); sprites loaded later use the new density.
 void SetReferenceHeight(float pixels);
 float referenceHeight();
-// Output pixels per authored SVG pixel for sprites loaded now.
+// Output pixels per authored SVG pixel for sprites loaded now, the quality level's raster
+// scale included.
 float rasterScale();
 
 int loadedCount();
