@@ -11,6 +11,7 @@
 #include "framework/audio/sound_table.h"
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
+#include "framework/diagnostics/quality_settings_menu.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
 #include "framework/platform_services/rate_me_module.h"
@@ -53,6 +54,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
+  Tesk::QualitySettingsMenu::Install();
   RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::AddUiDumpParts();

@@ -218,6 +218,13 @@ const Sprite* FromMemory(std::string_view name, std::string_view bytes,
   return Decode(std::string(name), bytes, LooksLikeSvg(bytes), options, name);
 }
 
+const Sprite* FromPixels(std::string_view name, SurfacePtr rgba, const SpriteOptions& options) {
+  if (!rgba || rgba->w <= 0 || rgba->h <= 0) return MakePlaceholder(std::string(name), options);
+  Vec2 size{float(rgba->w), float(rgba->h)};
+  Atlas::Placement placed = Atlas::Add(std::move(rgba));
+  return Keep(std::make_unique<Sprite>(std::string(name), size, options, placed, false));
+}
+
 void SetReferenceHeight(float pixels) {
   if (pixels > 0 && std::isfinite(pixels)) S().reference_height = pixels;
 }

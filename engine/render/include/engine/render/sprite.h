@@ -150,6 +150,8 @@ std::vector<const Sprite*> LoadFolder(std::string_view folder, const SpriteOptio
 // A new sprite from PNG or SVG bytes (not cached); a placeholder when they are no image.
 const Sprite* FromMemory(std::string_view name, std::string_view bytes,
                          const SpriteOptions& options = {});
+// A new sprite of decoded RGBA32 pixels (not cached); a placeholder for none.
+const Sprite* FromPixels(std::string_view name, SurfacePtr rgba, const SpriteOptions& options = {});
 
 // The screen height, in output pixels, at which SVG art is rasterised one to one (720 by
 // default); sprites loaded later use the new density.
