@@ -8,14 +8,14 @@
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/render/sprite.h"
+#include "framework/core/catched_exception.h"
 #include "framework/core/const_settings.h"
-#include "framework/core/utils.h"
 
 namespace Tesk {
 namespace {
 
 void LogFailure(const std::string& why, std::string_view tag) {
-  Utils::LogException(std::make_exception_ptr(std::runtime_error(why)), tag);
+  CatchedException::Log(tag, std::make_exception_ptr(std::runtime_error(why)));
 }
 
 // An SDL stream that appends what is written to a string.
