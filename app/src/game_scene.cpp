@@ -15,6 +15,7 @@
 #include "game/shell/game_manager.h"
 #include "game/shell/input_manager.h"
 #include "game/shell/key_listener.h"
+#include "game/shell/screenshot_taker.h"
 #include "game/shell/localization_manager.h"
 #include "game/shell/touch_blocker.h"
 #include "game/world/location_manager.h"
@@ -88,6 +89,7 @@ void BuildGameScene(eng::Scene&) {
 
   eng::GameObject::Create("EventSystem")->AddComponent<eng::EventSystem>();
   eng::GameObject::Create("KeyListener")->AddComponent<KeyListener>();
+  eng::GameObject::Create("ScreenShotTaker")->AddComponent<ScreenShotTaker>();
 
   // The services start with the scene: the location is asked for once, when the game opens.
   auto* services = eng::GameObject::Create("Services");

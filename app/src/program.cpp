@@ -12,6 +12,7 @@
 #include "framework/core/settings_loader.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/diagnostics/diagnostics_dump.h"
+#include "framework/diagnostics/quality_settings_menu.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
 #include "framework/platform_services/rate_me_module.h"
@@ -57,6 +58,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   Tesk::Diagnostics::AddDiagnosticsDumpPart();
   RegisterHiddenMenuExtensions();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
+  Tesk::QualitySettingsMenu::Install();
   RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::AddUiDumpParts();

@@ -78,6 +78,35 @@ bool PngSize(std::string_view bytes, uint32_t* w, uint32_t* h) {
   return *w > 0 && *h > 0;
 }
 
+// The size a JPEG's frame header gives, found by walking its segments up to it.
+bool JpegSize(std::string_view bytes, uint32_t* w, uint32_t* h) {
+  if (bytes.size() < 4 || uint8_t(bytes[0]) != 0xFF || uint8_t(bytes[1]) != 0xD8) return false;
+  auto be16 = [&bytes](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) << 8 | uint8_t(bytes[at + 1]);
+  };
+  size_t at = 2;
+  while (at + 4 <= bytes.size()) {
+    if (uint8_t(bytes[at]) != 0xFF) return false;
+    uint8_t marker = uint8_t(bytes[at + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    uint32_t length = be16(at + 2);
+    bool frame =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || at + 9 > bytes.size()) return false;
+      *h = be16(at + 5);
+      *w = be16(at + 7);
+      return *w > 0 && *h > 0;
+    }
+    if (length < 2) return false;
+    at += 2 + length;
+  }
+  return false;
+}
+
 bool IsSize(const SurfacePtr& s, int w, int h) { return s && s->w == w && s->h == h; }
 
 SurfacePtr ToRgba(SDL_Surface* s) {
@@ -132,6 +161,15 @@ std::string Stretched(std::string_view bytes, Vec2 authored, int w, int h) {
 }
 
 }  // namespace
+
+bool EncodedImageSize(std::string_view bytes, int* w, int* h) {
+  uint32_t px_w, px_h;
+  if (!PngSize(bytes, &px_w, &px_h) && !JpegSize(bytes, &px_w, &px_h)) return false;
+  // Past any image we would make; clamped so the sum of the two stays an int.
+  *w = int(std::min<uint32_t>(px_w, 1u << 30));
+  *h = int(std::min<uint32_t>(px_h, 1u << 30));
+  return true;
+}
 
 bool LooksLikeSvg(std::string_view bytes) {
   return bytes.substr(0, 4096).find("<svg") != std::string_view::npos;
@@ -212,19 +250,21 @@ DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale) {
     out.pixels = RasteriseSvg(bytes, w, h);
     out.authoredSize = authored;
   } else {
-    uint32_t png_w, png_h;
-    if (!PngSize(bytes, &png_w, &png_h)) {
+    uint32_t px_w, px_h;
+    bool png = PngSize(bytes, &px_w, &px_h);
+    if (!png && !JpegSize(bytes, &px_w, &px_h)) {
       out.error = "not a PNG image";
       return out;
     }
-    if (png_w > uint32_t(kMaxImageSide) || png_h > uint32_t(kMaxImageSide)) {
-      out.error = "the PNG is too large: " + std::to_string(png_w) + "x" + std::to_string(png_h);
+    if (px_w > uint32_t(kMaxImageSide) || px_h > uint32_t(kMaxImageSide)) {
+      out.error = std::string(png ? "the PNG" : "the JPEG") +
+                  " is too large: " + std::to_string(px_w) + "x" + std::to_string(px_h);
       return out;
     }
-    w = int(png_w);
-    h = int(png_h);
+    w = int(px_w);
+    h = int(px_h);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    out.pixels = ToRgba(IMG_LoadPNG_RW(rw));
+    out.pixels = ToRgba(png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
     SDL_RWclose(rw);
     out.authoredSize = {float(w), float(h)};
   }

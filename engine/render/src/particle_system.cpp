@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/particle_system_renderer.h"
+#include "engine/render/quality_settings.h"
 
 namespace eng {
 namespace {
@@ -114,7 +115,7 @@ void ParticleSystem::Clear(bool with_children) {
 
 void ParticleSystem::Emit(int count) {
   EnsurePool();
-  for (int i = 0, n = std::min(count, int(pool_.size())); i < n; ++i) Spawn(0);
+  for (int i = 0, n = std::min(count, Capacity()); i < n; ++i) Spawn(0);
   RefreshBounds();
 }
 
@@ -138,6 +139,8 @@ void ParticleSystem::EnsurePool() {
   pool_.resize(size_t(capacity));
   count_ = std::min(count_, capacity);
 }
+
+int ParticleSystem::Capacity() const { return QualitySettings::Budgeted(int(pool_.size())); }
 
 void ParticleSystem::Step(float dt) {
   if (paused_) return;
@@ -194,12 +197,13 @@ void ParticleSystem::EmitOverWindow(float from, float window, float after) {
   float to = from + window;
   for (const ParticleBurst& b : emission.bursts)
     if (b.time >= from && b.time < to)
-      for (int i = 0, n = std::min(b.count, int(pool_.size())); i < n; ++i)
+      for (int i = 0, n = std::min(QualitySettings::Budgeted(b.count), Capacity()); i < n; ++i)
         Spawn(to - b.time + after);
   float rate = emission.rateOverTime;
+  if (float budget = QualitySettings::particleBudget(); budget < 1) rate *= budget;
   if (rate <= 0 || window <= 0) return;
   // Births beyond the pool would be dropped: they are not counted out one by one.
-  float due = std::min(emit_accumulator_ + rate * window, float(pool_.size()) + 1);
+  float due = std::min(emit_accumulator_ + rate * window, float(Capacity()) + 1);
   int births = int(std::floor(due + kCountSlack));
   for (int k = 1; k <= births; ++k) {
     float at = from + (float(k) - emit_accumulator_) / rate;
@@ -238,7 +242,7 @@ void ParticleSystem::Spawn(float pre_age) {
   float start_frame =
       textureSheet.randomStartFrame && frames > 1 ? float(Random::Range(0, frames)) : 0.f;
 
-  if (pre_age >= lifetime || count_ >= int(pool_.size())) return;
+  if (pre_age >= lifetime || count_ >= Capacity()) return;
   if (main.simulationSpace == ParticleSimulationSpace::World) {
     const Transform::Matrix& m = EmitterMatrix();
     Vec2 origin{m.tx, m.ty};

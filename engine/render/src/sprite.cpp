@@ -12,6 +12,7 @@
 #include "engine/core/process_state.h"
 #include "engine/core/time.h"
 #include "engine/render/image_decoder.h"
+#include "engine/render/quality_settings.h"
 #include "engine/render/window.h"
 #include "sprite_rasteriser.h"
 
@@ -217,6 +218,13 @@ const Sprite* FromMemory(std::string_view name, std::string_view bytes,
   return Decode(std::string(name), bytes, LooksLikeSvg(bytes), options, name);
 }
 
+const Sprite* FromPixels(std::string_view name, SurfacePtr rgba, const SpriteOptions& options) {
+  if (!rgba || rgba->w <= 0 || rgba->h <= 0) return MakePlaceholder(std::string(name), options);
+  Vec2 size{float(rgba->w), float(rgba->h)};
+  Atlas::Placement placed = Atlas::Add(std::move(rgba));
+  return Keep(std::make_unique<Sprite>(std::string(name), size, options, placed, false));
+}
+
 void SetReferenceHeight(float pixels) {
   if (pixels > 0 && std::isfinite(pixels)) S().reference_height = pixels;
 }
@@ -230,7 +238,7 @@ float rasterScale() {
     SDL_GetWindowSizeInPixels(w->sdl(), &ow, &oh);
     if (oh > 0) h = oh;
   }
-  return mathf::Clamp(float(h) / S().reference_height, 0.25f, 4.f);
+  return mathf::Clamp(float(h) / S().reference_height, 0.25f, 4.f) * QualitySettings::rasterScale();
 }
 
 int loadedCount() { return int(S().all.size()); }
@@ -260,6 +268,11 @@ Sprite::Region Sprite::RegionFor(SDL_Renderer* renderer, float w, float h) const
   if (page_) base = {page_->Texture(renderer), u0_, v0_, u1_, v1_};
   if (!svg_ || placeholder_ || !(w >= 1 && h >= 1)) return base;
   if (raster_job_) TakeRaster();
+  // A lower quality level rasterises fewer pixels than are drawn, and stretches them.
+  if (float scale = QualitySettings::rasterScale(); scale < 1) {
+    w = std::max(1.f, w * scale);
+    h = std::max(1.f, h * scale);
+  }
   // Drawings, not frames: a headless run may draw only some of its frames.
   const Window* window = Window::Get();
   const int64_t frame = window ? window->framesDrawn() : Time::frameCount();

@@ -25,6 +25,7 @@
 #include "game/shell/localization_manager.h"
 #include "game/shell/menu_controller.h"
 #include "game/shell/playground_base.h"
+#include "game/shell/screenshot_taker.h"
 #include "game/shell/splash_controller.h"
 #include "game/shell/tween_init.h"
 #include "game/shell/wiring_check.h"
@@ -212,11 +213,10 @@ void GameManager::Update() {
 
 void GameManager::TakeScreenshot() {
   eng::log::Info("Screenshot taken");
-  eng::DateTime now = eng::Clock::LocalNow();
-  std::string name = "Sccreenshot_" + std::to_string(now.hour) + "-" + std::to_string(now.minute) +
-                     "-" + std::to_string(now.second) + ".png";
   if (eng::Window* window = eng::Window::Get())
-    window->RequestCapture(eng::Paths::persistentDataPath() + "/" + name, ScreenshotSize);
+    window->RequestCapture(
+        ScreenShotTaker::FilePath(eng::Paths::persistentDataPath(), eng::Clock::LocalNow()),
+        ScreenshotSize);
 }
 
 void GameManager::LayoutBack() {

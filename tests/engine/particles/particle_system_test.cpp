@@ -12,6 +12,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/render/curves.h"
+#include "engine/render/quality_settings.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -124,6 +125,32 @@ TEST_F(Particles, ThePoolCapsTheCount) {
   ps->main.maxParticles = 20;
   Frames(1);
   EXPECT_EQ(ps->particleCount(), 20);
+}
+
+TEST_F(Particles, TheQualityLevelsBudgetScalesRatePoolAndBursts) {
+  struct Case {
+    int level;
+    int after_one_second, capped, burst;
+  };
+  // Low uses a quarter, Medium half, High all of it.
+  for (Case c : {Case{0, 10, 25, 3}, Case{1, 20, 50, 5}, Case{2, 40, 100, 10}}) {
+    eng::QualitySettings::SetLevel(c.level);
+    ParticleSystem* ps = NewSystem(40);
+    ps->main.maxParticles = 100;
+    ps->Play();
+    Seconds(1);
+    EXPECT_EQ(ps->particleCount(), c.after_one_second) << c.level;
+    ps->Emit(1000);
+    EXPECT_EQ(ps->particleCount(), c.capped) << c.level;
+
+    ParticleSystem* burst = NewSystem();
+    burst->emission.bursts = {{0, 10}};
+    burst->Play();
+    Frames(1);
+    EXPECT_EQ(burst->particleCount(), c.burst) << c.level;
+    eng::DestroyImmediate(ps->gameObject());
+    eng::DestroyImmediate(burst->gameObject());
+  }
 }
 
 TEST_F(Particles, LocalParticlesMoveWithTheEmitterAndWorldOnesStay) {

@@ -1,4 +1,4 @@
-// Turns PNG and SVG bytes into RGBA32 pixels; SVG is rasterised at a chosen scale.
+// Turns PNG, JPEG and SVG bytes into RGBA32 pixels; SVG is rasterised at a chosen scale.
 #pragma once
 
 #include <SDL.h>
@@ -29,7 +29,10 @@ struct DecodedImage {
 };
 
 bool LooksLikeSvg(std::string_view bytes);
-// `svg_scale` is how many pixels an SVG gets per authored pixel; PNG keeps its pixels. Other
+// The pixel size a PNG or JPEG gives in its header, read without decoding a pixel; false for
+// other bytes.
+bool EncodedImageSize(std::string_view bytes, int* w, int* h);
+// `svg_scale` is how many pixels an SVG gets per authored pixel; PNG and JPEG keep theirs. Other
 // formats are refused, as is an image past kMaxImageSide, before any of its pixels is made.
 DecodedImage DecodeImage(std::string_view bytes, bool svg, float svg_scale);
 // The size an SVG gives itself in pixels: its root width and height in absolute units (at 96

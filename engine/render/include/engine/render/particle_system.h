@@ -61,7 +61,8 @@ struct ParticleMain {
   float gravityModifier = 0;  // times 9.81 world units a second², downwards
   ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
   bool useUnscaledTime = false;
-  int maxParticles = 1000;  // the pool; births beyond it are dropped
+  // The pool; births beyond it, or beyond the quality level's share of it, are dropped.
+  int maxParticles = 1000;
 };
 
 struct ParticleBurst {
@@ -165,6 +166,8 @@ class ParticleSystem final : public Component {
   void EmitOverWindow(float from, float window, float after);
   void Spawn(float pre_age);
   void EnsurePool();
+  // The particles alive at once that the quality level's budget allows.
+  int Capacity() const;
   void RefreshBounds();
   const Transform::Matrix& EmitterMatrix() const;
 

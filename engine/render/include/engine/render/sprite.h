@@ -8,7 +8,8 @@
 // An SVG sprite drawn at one size in output pixels for a few frames running is rasterised
 // again at that size, in the background, and drawn from those pixels one to one from then on
 // (a size a few per cent from a raster it has must stay longer); it keeps a few such rasters,
-// the least recently drawn going first.
+// the least recently drawn going first. Below the highest quality level both rasters have
+// the level's share of those pixels (QualitySettings).
 #pragma once
 
 #include <SDL.h>
@@ -149,12 +150,15 @@ std::vector<const Sprite*> LoadFolder(std::string_view folder, const SpriteOptio
 // A new sprite from PNG or SVG bytes (not cached); a placeholder when they are no image.
 const Sprite* FromMemory(std::string_view name, std::string_view bytes,
                          const SpriteOptions& options = {});
+// A new sprite of decoded RGBA32 pixels (not cached); a placeholder for none.
+const Sprite* FromPixels(std::string_view name, SurfacePtr rgba, const SpriteOptions& options = {});
 
 // The screen height, in output pixels, at which SVG art is rasterised one to one (720 by
 // default); sprites loaded later use the new density.
 void SetReferenceHeight(float pixels);
 float referenceHeight();
-// Output pixels per authored SVG pixel for sprites loaded now.
+// Output pixels per authored SVG pixel for sprites loaded now, the quality level's raster
+// scale included.
 float rasterScale();
 
 int loadedCount();
