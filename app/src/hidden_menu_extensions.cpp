@@ -12,6 +12,7 @@
 #include "framework/core/tesk_debug.h"
 #include "framework/core/tesk_settings.h"
 #include "framework/diagnostics/hidden_menu_extensions.h"
+#include "framework/diagnostics/quality_settings_menu.h"
 #include "framework/ui/canvas_constructor.h"
 #include "game/gameplay/rate_me_offer.h"
 
@@ -85,6 +86,8 @@ void RegisterHiddenMenuExtensions() {
                                    &UnlockProgressToggle);
   HiddenMenuExtensions::AddUtility("Tesk.AudioController.MusicToggle", 0, &MusicToggle);
   HiddenMenuExtensions::AddBuildInfo("Tesk.RateMePlugin.RateMeModule.RateMeLine", 0, &RateMeLine);
+  HiddenMenuExtensions::AddGUILine("Tesk.QualitySettingsMenu.QualitySettingsMenuLine", 0,
+                                   &Tesk::QualitySettingsMenuLine);
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "diagnostics_state.h"
 #include "engine/core/scene.h"
+#include "engine/render/quality_settings.h"
 #include "framework/services/framework_dump.h"
 #include "framework/ui/access_gate_window.h"
 
@@ -16,6 +17,7 @@ void AddDiagnosticsDumpPart() {
          eng::SceneManager::GetSceneByName(HiddenInformation::menu_scene) != nullptr},
         {"taps", state().taps},
         {"gate_locked", AccessGateWindow::Locked()},
+        {"quality_level", eng::QualitySettings::current()},
     };
   });
 }

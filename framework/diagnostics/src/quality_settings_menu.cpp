@@ -12,7 +12,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localization_manager.h"
-#include "framework/services/framework_dump.h"
 #include "framework/ui/canvas_constructor.h"
 
 namespace Tesk {
@@ -53,9 +52,6 @@ int QualitySettingsMenu::StoredLevel(int levelCount) {
 
 void QualitySettingsMenu::Install() {
   eng::QualitySettings::SetLevel(StoredLevel(eng::QualitySettings::count() - 1));
-  AddFrameworkDumpPart("quality", [] {
-    return nlohmann::json{{"quality_level", eng::QualitySettings::current()}};
-  });
 }
 
 void QualitySettingsMenu::Awake() {
@@ -137,11 +133,11 @@ QualitySettingsMenu* QualitySettingsMenu::Open() {
   return menu_object->AddComponent<QualitySettingsMenu>(controls);
 }
 
-}  // namespace Tesk
-
 void QualitySettingsMenuLine(eng::Transform* tool_area) {
   eng::Button* line = Tesk::CanvasConstructor::AddButton(
       tool_area, Tesk::LocalizationManager::GetString("quality_title", "Graphics quality"),
       [] { Tesk::QualitySettingsMenu::Open(); });
   (void)line;
 }
+
+}  // namespace Tesk

@@ -9,6 +9,7 @@
 
 #include "engine/core/prefs.h"
 #include "engine/render/quality_settings.h"
+#include "framework/diagnostics/diagnostics_dump.h"
 #include "framework/services/framework_dump.h"
 #include "framework/ui/canvas_constructor.h"
 #include "framework/ui/service_panels_fixture.h"
@@ -60,13 +61,14 @@ TEST_F(QualityMenuTest, AStoredLevelIsClampedIntoTheEnginesLevels) {
     EXPECT_EQ(Quality::current(), c.applied) << c.stored;
     EXPECT_FLOAT_EQ(Quality::rasterScale(), c.applied == 2 ? 1.f : c.applied == 1 ? 0.75f : 0.5f);
   }
-  EXPECT_EQ(Tesk::FrameworkState()["quality"]["quality_level"], 2);
+  Tesk::Diagnostics::AddDiagnosticsDumpPart();
+  EXPECT_EQ(Tesk::FrameworkState()["diagnostics"]["quality_level"], 2);
 }
 
 TEST_F(QualityMenuTest, TheHiddenMenuLineOpensAMenuThatStepsWithinTheLevels) {
   eng::RectTransform* area = nullptr;
   Tesk::CanvasConstructor::AddObject("Tools", serviceCanvas(), &area, {0, 0, 1, 1}, {0, 0, 0, 0});
-  QualitySettingsMenuLine(&area->transform());
+  Tesk::QualitySettingsMenuLine(&area->transform());
   std::vector<eng::Button*> line;
   area->gameObject()->GetComponentsInChildren(line);
   ASSERT_EQ(line.size(), 1u);

@@ -16,10 +16,10 @@ class Text;
 class Transform;
 }  // namespace eng
 
+namespace Tesk {
+
 // Adds the line that opens the quality settings menu to the hidden menu's tool area.
 void QualitySettingsMenuLine(eng::Transform* tool_area);
-
-namespace Tesk {
 
 class QualitySettingsMenu : public eng::Component {
  public:
