@@ -9,10 +9,12 @@
 #include "engine/render/quality_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/ui/canvas_constructor.h"
+#include "hidden_window.h"
 
 namespace Tesk {
 namespace {
@@ -137,7 +139,10 @@ void QualitySettingsMenuLine(eng::Transform* tool_area) {
   eng::Button* line = Tesk::CanvasConstructor::AddButton(
       tool_area, Tesk::LocalizationManager::GetString("quality_title", "Graphics quality"),
       [] { Tesk::QualitySettingsMenu::Open(); });
-  (void)line;
+  // One full line of the tool area, as high as its rows.
+  auto* element = line->gameObject()->AddComponent<eng::LayoutElement>();
+  element->minHeight = element->preferredHeight =
+      HiddenInformation::HiddenWindow::singleControllLineHeight;
 }
 
 }  // namespace Tesk
