@@ -1,0 +1,60 @@
+// Posts notifications to the desktop's notification service (org.freedesktop.Notifications,
+// Notify) on the session bus, from a thread of its own so that no frame waits for the bus.
+// The bus is the one DBUS_SESSION_BUS_ADDRESS names; without it nothing is started in its
+// place.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Tesk {
+
+class NotificationBus {
+ public:
+  struct Post {
+    int32_t id = 0;
+    int64_t due = 0;  // the entry's target time, so an outcome finds the entry it was for
+    std::string app_name;
+    std::string title;
+    std::string message;
+  };
+  struct Outcome {
+    int32_t id = 0;
+    int64_t due = 0;
+    bool ok = false;
+    std::string error;  // why the service did not take it
+  };
+  // How long one call waits for the service's answer.
+  static constexpr int answer_timeout_ms = 5000;
+
+  NotificationBus() = default;
+  ~NotificationBus();  // waits for the call in progress; later posts are dropped
+  NotificationBus(const NotificationBus&) = delete;
+  NotificationBus& operator=(const NotificationBus&) = delete;
+
+  void Send(Post post);
+  // Moves the outcomes that arrived since the last call into `out`; false, without locking,
+  // when there are none.
+  bool TakeOutcomes(std::vector<Outcome>& out);
+  bool busy() const { return pending_.load() > 0; }
+
+ private:
+  void Run();
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Post> posts_;
+  std::vector<Outcome> outcomes_;
+  std::atomic<int> pending_{0};  // posts sent and not yet answered
+  std::atomic<bool> has_outcomes_{false};
+  bool stop_ = false;
+  std::thread worker_;
+};
+
+}  // namespace Tesk
