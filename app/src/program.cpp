@@ -13,6 +13,7 @@
 #include "framework/core/tesk_settings.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
+#include "framework/platform_services/notifications.h"
 #include "framework/platform_services/rate_me_module.h"
 #include "framework/platform_services/remote_config.h"
 #include "framework/platform_services/store_info.h"
@@ -53,6 +54,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   AddShellDumpSections();
   Tesk::AddFrameworkDumpSection();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
+  Tesk::NativeNotifications::Start();
   RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::AddUiDumpParts();

@@ -1,14 +1,13 @@
 #include "framework/platform_services/notification_builder.h"
 
+#include <algorithm>
 #include <utility>
 
-#include "engine/core/application.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
 #include "engine/core/prefs.h"
 #include "framework/core/delayed_call_handler.h"
-#include "framework/core/tesk_settings.h"
 #include "framework/localization/csv_reader.h"
 #include "framework/localization/languages.h"
 
@@ -56,7 +55,7 @@ std::vector<NotificationBuilder::LocalizedNotify> NotificationBuilder::FromTextT
 
 void NotificationBuilder::Start() {
   if (!awakeBuild) return;
-  if (!eng::Application::isAndroid() && !TeskSettings::settings().desktop_notifications) return;
+  if (!NativeNotifications::isSupported()) return;
   // Outlives the scene: the copies go with the call, not this component.
   DelayedCallHandler::DelayedCallScaled(
       Action([record = info, texts = localizedText] { Build(record, texts); }), build_delay_seconds,

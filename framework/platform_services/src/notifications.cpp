@@ -53,7 +53,9 @@ nlohmann::json Summary(const NativeNotifications::Builder& b) {
           {"repeatRate", b.repeatRate}};
 }
 
-nlohmann::json DumpState() {
+}  // namespace
+
+nlohmann::json NativeNotifications::DumpState() {
   State& s = S();
   nlohmann::json scheduled = nlohmann::json::array();
   if (s.desktop) {
@@ -68,8 +70,6 @@ nlohmann::json DumpState() {
     out["native_calls_valid"] = android->valid_class;
   return out;
 }
-
-}  // namespace
 
 // ---- Builder ----
 
@@ -227,6 +227,10 @@ INativeNotification& NativeNotifications::instance() {
   return *s.instance;
 }
 
+bool NativeNotifications::isSupported() {
+  return eng::Application::isAndroid() || TeskSettings::settings().desktop_notifications;
+}
+
 std::string_view NativeNotifications::platformName() {
   INativeNotification& i = instance();
   if (S().desktop) return "desktop";
@@ -286,7 +290,7 @@ void NativeNotifications::Start() {
   if (s.started) return;
   s.started = true;
   instance();
-  AddFrameworkDumpPart("notifications", &DumpState);
+  AddFrameworkDumpPart("notifications", &NativeNotifications::DumpState);
 }
 
 }  // namespace Tesk

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +78,8 @@ class NativeNotifications {
 
   // The platform's implementation, made on first use.
   static INativeNotification& instance();
+  // Android, or the desktop with desktop_notifications on.
+  static bool isSupported();
   // "android", "desktop" or "none".
   static std::string_view platformName();
 
@@ -105,6 +107,9 @@ class NativeNotifications {
   // posting the entries that are due (also those that fell due while the program was not
   // running).
   static void Start();
+  // framework.notifications: the platform, the entries scheduled as far as this program
+  // knows, and on Android whether native calls are still made.
+  static nlohmann::json DumpState();
 };
 
 // What a platform offers, in slot order. InitNotification gives whether the platform took
