@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -93,53 +94,62 @@ class Connection {
 
 }  // namespace
 
+NotificationBus::NotificationBus() : shared_(std::make_shared<Shared>()) {}
+
 NotificationBus::~NotificationBus() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
+  if (!worker_.joinable()) return;
+  std::unique_lock lock(shared_->mutex);
+  shared_->stop = true;
+  shared_->wake.notify_all();
+  const bool ended = shared_->wake.wait_for(lock, std::chrono::milliseconds(shutdown_wait_ms),
+                                            [&] { return shared_->ended; });
+  lock.unlock();
+  if (ended)
+    worker_.join();
+  else
+    worker_.detach();  // stuck in a call: it ends when the call times out, or with the process
 }
 
 void NotificationBus::Send(Post post) {
   {
-    std::lock_guard lock(mutex_);
-    posts_.push_back(std::move(post));
-    ++pending_;
+    std::lock_guard lock(shared_->mutex);
+    shared_->posts.push_back(std::move(post));
+    ++shared_->pending;
     if (!worker_.joinable()) {
       dbus_threads_init_default();
-      worker_ = std::thread([this] { Run(); });
+      worker_ = std::thread(&NotificationBus::Run, shared_);
     }
   }
-  wake_.notify_one();
+  shared_->wake.notify_all();
 }
 
 bool NotificationBus::TakeOutcomes(std::vector<Outcome>& out) {
-  if (!has_outcomes_.load()) return false;
-  std::lock_guard lock(mutex_);
-  out.insert(out.end(), std::make_move_iterator(outcomes_.begin()),
-             std::make_move_iterator(outcomes_.end()));
-  outcomes_.clear();
-  has_outcomes_ = false;
+  if (!shared_->has_outcomes.load()) return false;
+  std::lock_guard lock(shared_->mutex);
+  out.insert(out.end(), std::make_move_iterator(shared_->outcomes.begin()),
+             std::make_move_iterator(shared_->outcomes.end()));
+  shared_->outcomes.clear();
+  shared_->has_outcomes = false;
   return true;
 }
 
-void NotificationBus::Run() {
+void NotificationBus::Run(std::shared_ptr<Shared> shared) {
   Connection connection;
-  std::unique_lock lock(mutex_);
+  std::unique_lock lock(shared->mutex);
   while (true) {
-    wake_.wait(lock, [this] { return stop_ || !posts_.empty(); });
-    if (stop_) return;
-    Post post = std::move(posts_.front());
-    posts_.pop_front();
+    shared->wake.wait(lock, [&] { return shared->stop || !shared->posts.empty(); });
+    if (shared->stop) break;
+    Post post = std::move(shared->posts.front());
+    shared->posts.pop_front();
     lock.unlock();
     std::string error = connection.Notify(post);
     lock.lock();
-    outcomes_.push_back({post.id, post.due, error.empty(), std::move(error)});
-    has_outcomes_ = true;
-    --pending_;
+    shared->outcomes.push_back({post.id, post.due, error.empty(), std::move(error)});
+    shared->has_outcomes = true;
+    --shared->pending;
   }
+  shared->ended = true;
+  shared->wake.notify_all();
 }
 
 }  // namespace Tesk

@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -33,8 +34,12 @@ class NotificationBus {
   // How long one call waits for the service's answer.
   static constexpr int answer_timeout_ms = 5000;
 
-  NotificationBus() = default;
-  ~NotificationBus();  // waits for the call in progress; later posts are dropped
+  // How long shutting down waits for a call in progress before leaving the thread to end on
+  // its own; a post without an answer stays in the schedule for the next start.
+  static constexpr int shutdown_wait_ms = 300;
+
+  NotificationBus();
+  ~NotificationBus();
   NotificationBus(const NotificationBus&) = delete;
   NotificationBus& operator=(const NotificationBus&) = delete;
 
@@ -42,18 +47,23 @@ class NotificationBus {
   // Moves the outcomes that arrived since the last call into `out`; false, without locking,
   // when there are none.
   bool TakeOutcomes(std::vector<Outcome>& out);
-  bool busy() const { return pending_.load() > 0; }
+  bool busy() const { return shared_->pending.load() > 0; }
 
  private:
-  void Run();
+  // Shared with the thread, which may outlive this object when the bus does not answer.
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<Post> posts;
+    std::vector<Outcome> outcomes;
+    std::atomic<int> pending{0};  // posts sent and not yet answered
+    std::atomic<bool> has_outcomes{false};
+    bool stop = false;
+    bool ended = false;
+  };
+  static void Run(std::shared_ptr<Shared> shared);
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Post> posts_;
-  std::vector<Outcome> outcomes_;
-  std::atomic<int> pending_{0};  // posts sent and not yet answered
-  std::atomic<bool> has_outcomes_{false};
-  bool stop_ = false;
+  std::shared_ptr<Shared> shared_;
   std::thread worker_;
 };
 

@@ -162,6 +162,19 @@ TEST_F(NotificationDesktopTest, AnAbsentOrRefusingServiceLosesNothing) {
   }
 }
 
+TEST_F(NotificationDesktopTest, AServiceThatNeverAnswersHoldsUpNeitherFramesNorTheEnd) {
+  service_->set_silent(true);
+  ASSERT_TRUE(At(6, 1000).Build());
+  JumpTo("2026-12-30T10:00:02");
+  ASSERT_TRUE(Until([&] { return service_->calls() == 1; }));
+  Frames(10);
+  const auto before = std::chrono::steady_clock::now();
+  NextRun();
+  // Far below the call's own timeout of 5 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(3));
+  EXPECT_EQ(StoredIds(), nlohmann::json({6}));
+}
+
 TEST_F(NotificationDesktopTest, AnUnreadableScheduleIsSetAside) {
   { std::ofstream(SchedulePath()) << "{\"notifications\": [1, "; }
   NextRun();

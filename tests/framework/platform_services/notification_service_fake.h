@@ -123,6 +123,8 @@ class FakeNotificationService {
   }
   bool running() const { return worker_.joinable(); }
   void set_refuse(bool refuse) { refuse_ = refuse; }
+  // Takes the calls and never answers them.
+  void set_silent(bool silent) { silent_ = silent; }
   std::vector<Shown> shown() {
     std::lock_guard lock(mutex_);
     return shown_;
@@ -142,6 +144,7 @@ class FakeNotificationService {
   }
   void Answer(DBusMessage* msg) {
     ++calls_;
+    if (silent_) return;
     DBusMessage* reply = nullptr;
     if (refuse_) {
       reply = dbus_message_new_error(msg, "org.freedesktop.DBus.Error.Failed", "refused by test");
@@ -168,6 +171,7 @@ class FakeNotificationService {
   std::thread worker_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> refuse_{false};
+  std::atomic<bool> silent_{false};
   std::atomic<int> calls_{0};
   std::mutex mutex_;
   std::vector<Shown> shown_;
