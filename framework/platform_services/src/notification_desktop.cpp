@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/paths.h"
+#include "engine/core/time.h"
 
 namespace Tesk {
 namespace {
@@ -73,6 +74,7 @@ bool DesktopNotification::InitNotification(const NativeNotifications::Builder& b
   entries_.push_back({builder});
   Save();
   UpdateNextDue();
+  next_look_ = 0;  // one already due is posted on the next frame
   return true;
 }
 
@@ -103,6 +105,10 @@ std::string DesktopNotification::GetAllNotifications() {
 void DesktopNotification::FrameStart() {
   if (bus_.TakeOutcomes(outcomes_)) Settle();
   if (next_due_ == INT64_MAX) return;
+  // Target times are whole milliseconds of a wall clock: a few looks a second are enough.
+  const float unscaled = eng::Time::unscaledTime();
+  if (unscaled < next_look_) return;
+  next_look_ = unscaled + look_interval_seconds;
   const int64_t now = NativeNotifications::NowMillis();
   if (now < next_due_) return;
   for (Entry& e : entries_) {

@@ -18,6 +18,8 @@ namespace Tesk {
 class DesktopNotification final : public INativeNotification, public eng::EngineSystem {
  public:
   static constexpr std::string_view file_name = "notifications.json";
+  // Unscaled seconds between looks at the clock for what has fallen due.
+  static constexpr float look_interval_seconds = 0.25f;
 
   // Reads the entries from `path`.
   explicit DesktopNotification(std::string path);
@@ -50,6 +52,7 @@ class DesktopNotification final : public INativeNotification, public eng::Engine
   std::string path_;
   std::vector<Entry> entries_;
   int64_t next_due_ = INT64_MAX;  // the earliest target time of an entry that may be posted
+  float next_look_ = 0;           // unscaled seconds
   std::vector<NotificationBus::Outcome> outcomes_;
   NotificationBus bus_;  // last: its thread ends before the rest goes
 };

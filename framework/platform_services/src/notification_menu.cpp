@@ -1,5 +1,7 @@
 #include "framework/platform_services/notification_menu.h"
 
+#include <string>
+
 #include "engine/core/application.h"
 #include "engine/core/log.h"
 #include "framework/platform_services/notifications.h"
@@ -10,7 +12,11 @@ namespace Tesk {
 bool ScheduleTestPush() {
   NativeNotifications::Builder push("Test Title", "Test message");
   push.id = 10020;
-  return push.DelayMillis(10000).Build();
+  if (push.DelayMillis(10000).Build()) return true;
+  eng::log::Warning("NativeNotifications: the test notification was not scheduled on " +
+                    std::string(NativeNotifications::platformName()) +
+                    " (on the desktop the setting desktop_notifications turns them on)");
+  return false;
 }
 
 void TestPushButton(eng::Transform* row) {
