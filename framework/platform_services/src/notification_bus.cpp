@@ -21,7 +21,7 @@ class Connection {
   std::string Notify(const NotificationBus::Post& post) {
     for (const std::string* text : {&post.app_name, &post.title, &post.message})
       if (!dbus_validate_utf8(text->c_str(), nullptr)) return "a text that is not UTF-8";
-    if (std::string error = Open(); !error.empty()) return error;
+    if (std::string error = Open(post.address); !error.empty()) return error;
     DBusMessage* msg = dbus_message_new_method_call(kService, kPath, kService, "Notify");
     if (!msg) return "out of memory";
     const char* app = post.app_name.c_str();
@@ -63,15 +63,16 @@ class Connection {
   }
 
  private:
-  std::string Open() {
-    if (connection_ && dbus_connection_get_is_connected(connection_)) return {};
+  std::string Open(const std::string& address) {
+    if (connection_ && address == address_ && dbus_connection_get_is_connected(connection_))
+      return {};
     Drop();
     // Only the named bus: libdbus would otherwise try to launch one.
-    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (!address || !*address) return "no session bus (DBUS_SESSION_BUS_ADDRESS is not set)";
+    if (address.empty()) return "no session bus (DBUS_SESSION_BUS_ADDRESS is not set)";
     DBusError err;
     dbus_error_init(&err);
-    connection_ = dbus_connection_open_private(address, &err);
+    address_ = address;
+    connection_ = dbus_connection_open_private(address.c_str(), &err);
     if (connection_ && !dbus_bus_register(connection_, &err)) Drop();
     if (!connection_) {
       std::string error =
@@ -90,6 +91,7 @@ class Connection {
   }
 
   DBusConnection* connection_ = nullptr;
+  std::string address_;  // of the open connection
 };
 
 }  // namespace
@@ -113,6 +115,9 @@ NotificationBus::~NotificationBus() {
 void NotificationBus::Send(Post post) {
   {
     std::lock_guard lock(shared_->mutex);
+    // Read here, on the main thread: the environment is not the worker's to read.
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    post.address = address ? address : "";
     shared_->posts.push_back(std::move(post));
     ++shared_->pending;
     if (!worker_.joinable()) {

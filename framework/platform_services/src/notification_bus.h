@@ -24,6 +24,7 @@ class NotificationBus {
     std::string app_name;
     std::string title;
     std::string message;
+    std::string address;  // of the bus, filled in by Send
   };
   struct Outcome {
     int32_t id = 0;
