@@ -114,7 +114,7 @@ void DesktopNotification::FrameStart() {
   for (Entry& e : entries_) {
     if (e.posting || e.held || e.record.targetTime > now) continue;
     e.posting = true;
-    bus_.Send({e.record.id, e.record.targetTime, kAppName, e.record.title, e.record.message});
+    bus_.Send({e.record.id, e.record.targetTime, kAppName, e.record.title, e.record.message, {}});
   }
   UpdateNextDue();
 }
