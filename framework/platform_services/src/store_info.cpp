@@ -230,8 +230,7 @@ void InstallStoreInfo() {
     return current ? ConstSettings::StoreRecordIds{current->bundleId, current->trackId}
                    : ConstSettings::StoreRecordIds{};
   });
-  eng::Application::SetMarketPageBaseSource(
-      [] { return TeskSettings::settings().market_page_base; });
+  eng::Application::SetMarketPageBaseSource([] { return TeskSettings::settings().market_page_base; });
   AddFrameworkDumpPart("store_info", [] {
     std::optional<ApplicationInfo> current = ApplicationInfo::GetCurrent();
     std::optional<double> seconds = ApplicationInfo::age();
