@@ -19,6 +19,7 @@
 #include "game/shell/localization_manager.h"
 #include "game/shell/touch_blocker.h"
 #include "game/world/location_manager.h"
+#include "notification_daily.h"
 #include "ui_build.h"
 
 namespace app {
@@ -98,6 +99,7 @@ void BuildGameScene(eng::Scene&) {
           eng::Files::Read(LocalizationManager::DefaultTablePath(), eng::ReadLimits::kTextTable))
     localization->strings = std::move(*table);
   services->AddComponent<LocationManager>();
+  AddDailyNotification(*services);
 
   eng::GameObject* menu = LayoutRoot("Menu");
   BuildMenuLayout(*menu);

@@ -13,6 +13,7 @@
 #include "framework/core/tesk_settings.h"
 #include "framework/diagnostics/hidden_menu_extensions.h"
 #include "framework/diagnostics/quality_settings_menu.h"
+#include "framework/platform_services/notification_menu.h"
 #include "framework/ui/canvas_constructor.h"
 #include "game/gameplay/rate_me_offer.h"
 
@@ -88,6 +89,10 @@ void RegisterHiddenMenuExtensions() {
   HiddenMenuExtensions::AddBuildInfo("Tesk.RateMePlugin.RateMeModule.RateMeLine", 0, &RateMeLine);
   HiddenMenuExtensions::AddGUILine("Tesk.QualitySettingsMenu.QualitySettingsMenuLine", 0,
                                    &Tesk::QualitySettingsMenuLine);
+  HiddenMenuExtensions::AddUtility("Tesk.NativeNotifications.TestPushButton", 0,
+                                   &Tesk::TestPushButton);
+  HiddenMenuExtensions::AddBuildInfo("Tesk.NativeNotifications.ScheduledNotificationsLine", 0,
+                                     &Tesk::ScheduledNotificationsLine);
 }
 
 }  // namespace app

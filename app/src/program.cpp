@@ -15,6 +15,7 @@
 #include "framework/diagnostics/quality_settings_menu.h"
 #include "framework/localization/languages.h"
 #include "framework/platform_services/in_app_update.h"
+#include "framework/platform_services/notifications.h"
 #include "framework/platform_services/rate_me_module.h"
 #include "framework/platform_services/remote_config.h"
 #include "framework/platform_services/store_info.h"
@@ -59,6 +60,7 @@ int StartProgram(eng::EngineOptions options, const char* window_title,
   RegisterHiddenMenuExtensions();
   Tesk::RateMePlugin::RateMeModule::AddDumpPart();
   Tesk::QualitySettingsMenu::Install();
+  Tesk::NativeNotifications::Start();
   RateMePlugin::RateMeOffer::Register();
   Tesk::SceneManagement::AddSceneDumpParts();
   Tesk::AddUiDumpParts();

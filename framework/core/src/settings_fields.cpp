@@ -211,6 +211,7 @@ const Field kFields[] = {
     Make<&D::weather_api_key, Text>("weather_api_key"),
     Make<&D::hidden_menu_code, Text>("hidden_menu_code"),
     Make<&D::extra_ca_file, Text>("extra_ca_file"),
+    Make<&D::desktop_notifications, Bool>("desktop_notifications"),
     Make<&D::remote_config_url, Text>("remote_config_url"),
 };
 

@@ -83,6 +83,10 @@ struct TeskSettingsData {
   // none), so that a loopback HTTPS server can be reached with verification left on.
   std::string extra_ca_file;
 
+  // Local notifications on the desktop through the session bus's notification service; off:
+  // off Android scheduling a notification does nothing.
+  bool desktop_notifications = false;
+
   // 1 when custom_global_assets_version is 0xFFFFFFFF, the application's version number
   // when it is 0, otherwise the value itself.
   uint32_t global_assets_version() const;
