@@ -66,4 +66,18 @@ class SecondsReporter : public benchmark::ConsoleReporter {
   }
 };
 
+// Runs the benchmarks into `reporter`, then shuts the engine down. Without options, in 5
+// repetitions in shuffled order, so that a busy machine weighs on all of them alike.
+inline void RunInterleaved(int argc, char** argv, SecondsReporter& reporter) {
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=5";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (argc == 1) args.insert(args.end(), {repetitions, interleave});
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  eng::Engine::Shutdown();
+}
+
 }  // namespace bench

@@ -87,16 +87,8 @@ BENCHMARK(Frame)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext("floor", "Frame/0 (Low) at most 0.8 x Frame/2 (High)");
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (argc == 1) args.insert(args.end(), {repetitions, interleave});
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   bench::SecondsReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  eng::Engine::Shutdown();
+  bench::RunInterleaved(argc, argv, reporter);
   double low = reporter.Median("Frame/0"), medium = reporter.Median("Frame/1"),
          high = reporter.Median("Frame/2");
   if (low == 0 || high == 0) return 0;

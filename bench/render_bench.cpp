@@ -124,17 +124,8 @@ BENCHMARK(RawGeometry)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::AddCustomContext("floor", "EngineSprites at most 1.3 x RawGeometry");
-  // Without options: repetitions in shuffled order, so that a busy machine weighs on both alike.
-  std::vector<char*> args(argv, argv + argc);
-  char repetitions[] = "--benchmark_repetitions=5";
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (argc == 1) args.insert(args.end(), {repetitions, interleave});
-  int count = int(args.size());
-  benchmark::Initialize(&count, args.data());
   bench::SecondsReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  eng::Engine::Shutdown();
+  bench::RunInterleaved(argc, argv, reporter);
   double engine = reporter.Median("EngineSprites"), raw = reporter.Median("RawGeometry");
   if (engine == 0 || raw == 0) return 0;
   double ratio = engine / raw;
