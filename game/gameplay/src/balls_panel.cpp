@@ -1,0 +1,49 @@
+#include "game/gameplay/balls_panel.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tweens.h"
+#include "game/gameplay/player_controller.h"
+#include "game/gameplay/playground_controller.h"
+
+namespace {
+// No release made before or while the panel closes may kick afterwards.
+void DropPendingRelease() {
+  auto* pc = PlayerController::Instance();
+  if (!pc) return;
+  pc->Touched = true;
+  pc->EnableKick = false;
+}
+}  // namespace
+
+void BallsPanel::SetVisible(bool visible) {
+  isVisible = visible;
+  if (auto* pg = PlaygroundController::Instance()) pg->BallsPanelVisible = visible;
+}
+
+void BallsPanel::Show() {
+  eng::log::Info("Show");
+  auto* pg = PlaygroundController::Instance();
+  if (!pg || !pg->isVisibleBallsPanel) return;
+  eng::Tweens::Kill(gameObject());
+  gameObject()->SetActive(true);
+  eng::Tweens::LocalMoveY(transform(), 0, 0.01f).OnStart([this] { SetVisible(true); });
+}
+
+void BallsPanel::Hide() {
+  eng::log::Info("Hide");
+  eng::Tweens::Kill(gameObject());
+  DropPendingRelease();
+  gameObject()->SetActive(false);
+  eng::Tweens::LocalMoveY(transform(), hidden_y, 1).OnComplete([this] {
+    DropPendingRelease();
+    if (auto* pc = PlayerController::Instance()) pc->ShowAll(true);
+    SetVisible(false);
+  });
+}
+
+void BallsPanel::OnDestroy() {
+  eng::Tweens::Kill(gameObject());
+  if (isVisible) SetVisible(false);
+}
