@@ -14,7 +14,7 @@ bool RewardButton::RewardAvailable() {
   return (Tesk::ADS::Core::AdsInterop::supportedAds() & AdTypeFlags::Rewarded) != AdTypeFlags::None;
 }
 
-void RewardButton::OnEnable() {
+void RewardButton::Start() {
   if (!RewardAvailable()) gameObject()->SetActive(false);
 }
 

@@ -62,7 +62,9 @@ void SnapScrolling::Start() {
   }
 }
 
-void SnapScrolling::FixedUpdate() {
+void SnapScrolling::FixedUpdate() { Step(eng::Time::fixedDeltaTime()); }
+
+void SnapScrolling::Step(float dt) {
   if (!contentRect || pansPos.empty()) return;
   const float content_x = contentRect->anchoredPosition().x;
   if (scrollRect && !isScrolling &&
@@ -70,7 +72,6 @@ void SnapScrolling::FixedUpdate() {
     scrollRect->inertia = false;
 
   selectedPanID = NearestItem(pansPos, content_x);
-  const float dt = eng::Time::fixedDeltaTime();
   for (size_t i = 0; i < instPans.size(); ++i) {
     if (!instPans[i]) continue;
     const float target =

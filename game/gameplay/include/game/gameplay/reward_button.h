@@ -21,7 +21,7 @@ class RewardButton final : public eng::Component {
   void DoubleCoins();
 
  protected:
-  void OnEnable() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

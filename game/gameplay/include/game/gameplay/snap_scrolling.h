@@ -41,6 +41,8 @@ class SnapScrolling final : public eng::Component {
 
   // A drag starts (true) or ends (false).
   void Scrolling(bool scroll);
+  // One physics step of `seconds`: inertia, the nearest item, the scales and the snap.
+  void Step(float seconds);
 
  protected:
   void Start() override;
