@@ -10,8 +10,13 @@
 
 using Tesk::ADS::AdTypeFlags;
 
+// The product ships no advertising module: nothing could play the video, whatever kinds the
+// shared ads state lists as supported.
+constexpr bool kAdvertisingModule = false;
+
 bool RewardButton::RewardAvailable() {
-  return (Tesk::ADS::Core::AdsInterop::supportedAds() & AdTypeFlags::Rewarded) != AdTypeFlags::None;
+  return kAdvertisingModule &&
+         (Tesk::ADS::Core::AdsInterop::enabledAds() & AdTypeFlags::Rewarded) != AdTypeFlags::None;
 }
 
 void RewardButton::Start() {
