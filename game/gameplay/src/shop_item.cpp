@@ -14,11 +14,14 @@ void SetShown(const eng::Handle<eng::GameObject>& object, bool shown) {
 }  // namespace
 
 void ShopItem::Awake() {
-  if (txt) txt->text = std::to_string(price);
   if (ID == 0) BallShop::OwnFirstLook();
 }
 
-void ShopItem::Start() { Init(); }
+void ShopItem::Start() {
+  // Items built in code get their ID after creation.
+  if (ID == 0) BallShop::OwnFirstLook();
+  Init();
+}
 
 void ShopItem::OnEnable() {
   if (!listener_) listener_ = BallShop::Changed.Add([this] { Init(); });
@@ -30,6 +33,7 @@ void ShopItem::OnDisable() {
 }
 
 void ShopItem::Init() {
+  if (txt) txt->text = std::to_string(price);  // unchanged text costs nothing to redraw
   const bool selected = BallShop::SelectedId() == ID;
   const bool owned = BallShop::IsOwned(ID);
   SetShown(slctd, selected);
