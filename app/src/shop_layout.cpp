@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/ball_shop.h"
 #include "game/gameplay/balls_panel.h"
 #include "game/gameplay/reward_button.h"
 #include "game/gameplay/shop_item.h"
@@ -73,6 +74,7 @@ void Item(eng::Transform* content, int id, const eng::Sprite* look) {
 }  // namespace
 
 void BuildBallShop(PlaygroundParts& p, eng::Camera& gui_camera) {
+  BallShop::OwnFirstLook();  // the items start only when the panel first opens
   eng::RectTransform* canvas = ui::CameraCanvas("Shop canvas", &p.root->transform(), gui_camera);
   canvas->GetComponent<eng::Canvas>()->sortingOrder = 30;  // over the win screen's texts
 

@@ -165,6 +165,7 @@ void BallController::FadeEnded() {
 
 void BallController::OnEnable() {
   if (!look_listener_) look_listener_ = BallShop::Changed.Add([this] { SetImage(); });
+  SetImage();  // a look chosen while the ball was hidden under the panel
 }
 
 void BallController::OnDisable() {

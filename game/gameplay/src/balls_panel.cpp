@@ -28,7 +28,10 @@ void BallsPanel::Show() {
   if (!pg || !pg->isVisibleBallsPanel) return;
   eng::Tweens::Kill(gameObject());
   gameObject()->SetActive(true);
-  eng::Tweens::LocalMoveY(transform(), 0, 0.01f).OnStart([this] { SetVisible(true); });
+  eng::Tweens::LocalMoveY(transform(), 0, 0.01f).OnStart([this] {
+    SetVisible(true);
+    if (auto* pc = PlayerController::Instance()) pc->ShowAll(false);  // the field under the panel
+  });
 }
 
 void BallsPanel::Hide() {
