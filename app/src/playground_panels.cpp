@@ -238,7 +238,7 @@ void BuildPanels(PlaygroundParts& p) {
   BuildWinScreen(p);
   BuildRateMe(p);
   BuildRain(p);
-  BuildBallShop(p, GuiCamera(p));
+  BuildBallShop(p);
   BuildRewardButton(p.playground_wiring.win_screen);
 }
 

@@ -46,7 +46,7 @@ const eng::Sprite* Art(const std::string& path);
 void BuildHud(PlaygroundParts& parts);
 void BuildPanels(PlaygroundParts& parts);
 // The control that opens the ball panel, and the panel; the win screen's reward button.
-void BuildBallShop(PlaygroundParts& parts, eng::Camera& gui_camera);
+void BuildBallShop(PlaygroundParts& parts);
 void BuildRewardButton(eng::GameObject* win_screen);
 
 }  // namespace app::playground

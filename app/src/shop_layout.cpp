@@ -47,10 +47,10 @@ void Item(eng::Transform* content, int id, const eng::Sprite* look) {
   auto* item = rt->gameObject()->AddComponent<ShopItem>();
   item->ID = id;
   item->price = id * kPriceStep;
-  auto* rt_look = ui::Place("Look", &rt->transform(), {0.5f, 0.5f}, {0, 40}, {180, 180});
+  auto* rt_look = ui::Place("Look", &rt->transform(), {0.5f, 0.5f}, {0, 45}, {160, 160});
   rt_look->gameObject()->AddComponent<eng::Image>()->sprite = look;
 
-  auto* price = ui::Place("Price", &rt->transform(), {0.5f, 0.5f}, {0, -85}, {240, 60});
+  auto* price = ui::Place("Price", &rt->transform(), {0.5f, 0.5f}, {0, -55}, {240, 60});
   ui::AddImage(ui::Place("Coin", &price->transform(), {0.5f, 0.5f}, {-80, 0}, {52, 52}),
                "art/target/coin_0.svg");
   eng::Text* text =
@@ -60,23 +60,23 @@ void Item(eng::Transform* content, int id, const eng::Sprite* look) {
   item->txt = text;
   item->priceGo = price->gameObject();
 
-  eng::Button* buy = ShopButton("Buy " + n, &rt->transform(), "buy", {0, -160}, 110);
+  eng::Button* buy = ShopButton("Buy " + n, &rt->transform(), "buy", {0, -115}, 90);
   buy->onClick.Add([item] { item->Buy(); });
   item->buy = buy->gameObject();
-  eng::Button* select = ShopButton("Select " + n, &rt->transform(), "select", {0, -140}, 110);
+  eng::Button* select = ShopButton("Select " + n, &rt->transform(), "select", {0, -85}, 90);
   select->onClick.Add([item] { item->Select(); });
   item->selectBttn = select->gameObject();
-  auto* mark = ui::Place("Chosen", &rt->transform(), {0.5f, 0.5f}, {0, -120}, {96, 96});
+  auto* mark = ui::Place("Chosen", &rt->transform(), {0.5f, 0.5f}, {0, -85}, {90, 90});
   ui::AddImage(mark, "art/ui/rate_me/star.svg");
   item->slctd = mark->gameObject();
 }
 
 }  // namespace
 
-void BuildBallShop(PlaygroundParts& p, eng::Camera& gui_camera) {
+void BuildBallShop(PlaygroundParts& p) {
   BallShop::OwnFirstLook();  // the items start only when the panel first opens
-  eng::RectTransform* canvas = ui::CameraCanvas("Shop canvas", &p.root->transform(), gui_camera);
-  canvas->GetComponent<eng::Canvas>()->sortingOrder = 30;  // over the win screen's texts
+  // Over the HUD, whose overlay canvas would otherwise draw over the panel.
+  eng::RectTransform* canvas = ui::OverlayCanvas("Shop canvas", &p.root->transform(), 10);
 
   eng::Button* open = ShopButton("Balls", &canvas->transform(), "balls", {0, 0}, 130);
   auto* open_rt = open->gameObject()->GetComponent<eng::RectTransform>();

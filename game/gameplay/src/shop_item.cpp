@@ -39,7 +39,7 @@ void ShopItem::Init() {
   SetShown(slctd, selected);
   SetShown(buy, !selected && !owned);
   SetShown(selectBttn, !selected && owned);
-  if (!selected) SetShown(priceGo, !owned);
+  SetShown(priceGo, !owned);  // an owned look has no price to show
   if (buy)
     if (auto* button = buy->GetComponent<eng::Button>())
       button->set_interactable(BallShop::Coins() >= price);
