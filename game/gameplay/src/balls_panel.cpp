@@ -25,7 +25,8 @@ void BallsPanel::SetVisible(bool visible) {
 void BallsPanel::Show() {
   eng::log::Info("Show");
   auto* pg = PlaygroundController::Instance();
-  if (!pg || !pg->isVisibleBallsPanel) return;
+  // Not over the pause panel or the rate-me dialog, which own the screen while they show.
+  if (!pg || !pg->isVisibleBallsPanel || pg->PausePressed || pg->RateMeShown()) return;
   eng::Tweens::Kill(gameObject());
   gameObject()->SetActive(true);
   eng::Tweens::LocalMoveY(transform(), 0, 0.01f).OnStart([this] {
