@@ -38,7 +38,7 @@ void BallsPanel::Show() {
 void BallsPanel::Hide() {
   eng::log::Info("Hide");
   eng::Tweens::Kill(gameObject());
-  DropPendingRelease();
+  if (isVisible) DropPendingRelease();
   gameObject()->SetActive(false);
   eng::Tweens::LocalMoveY(transform(), hidden_y, 1).OnComplete([this] {
     DropPendingRelease();
