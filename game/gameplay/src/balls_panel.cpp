@@ -38,11 +38,15 @@ void BallsPanel::Show() {
 void BallsPanel::Hide() {
   eng::log::Info("Hide");
   eng::Tweens::Kill(gameObject());
-  if (isVisible) DropPendingRelease();
   gameObject()->SetActive(false);
-  eng::Tweens::LocalMoveY(transform(), hidden_y, 1).OnComplete([this] {
-    DropPendingRelease();
-    if (auto* pc = PlayerController::Instance()) pc->ShowAll(true);
+  // A panel that was not open has no field to bring back and no shot to guard.
+  const bool was_open = isVisible;
+  if (was_open) DropPendingRelease();
+  eng::Tweens::LocalMoveY(transform(), hidden_y, 1).OnComplete([this, was_open] {
+    if (was_open) {
+      DropPendingRelease();
+      if (auto* pc = PlayerController::Instance()) pc->ShowAll(true);
+    }
     SetVisible(false);
   });
 }
