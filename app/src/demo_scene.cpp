@@ -1,10 +1,11 @@
 #include "demo_scene.h"
 
-#include <string>
-
 #include "app/effects.h"
 #include "app/skeleton_demo.h"
 #include "app/ui_demo.h"
+
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/time.h"
@@ -12,8 +13,8 @@
 #include "engine/physics/circle_collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/light2d.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/light2d.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -98,14 +99,10 @@ void BuildDemoScene(eng::Scene&) {
   sun->color = {1.f, 0.97f, 0.9f, 1.f};
   sun->SetTargetSortingLayers({"Background", "Default"});
 
-  Sprite("sun", "sky/sun.svg", {7.6f, 4.8f, 0}, "Sky", 1)
-      ->transform()
-      .SetLocalScale({0.6f, 0.6f, 1});
+  Sprite("sun", "sky/sun.svg", {7.6f, 4.8f, 0}, "Sky", 1)->transform().SetLocalScale({0.6f, 0.6f, 1});
   auto* drifting = Sprite("cloud", "sky/cloud_1.svg", {0.8f, 5.0f, 0}, "Sky", 2);
   drifting->transform().SetLocalScale({0.6f, 0.6f, 1});
-  Sprite("cloud", "sky/cloud_3.svg", {4.6f, 5.3f, 0}, "Sky", 2)
-      ->transform()
-      .SetLocalScale({0.5f, 0.5f, 1});
+  Sprite("cloud", "sky/cloud_3.svg", {4.6f, 5.3f, 0}, "Sky", 2)->transform().SetLocalScale({0.5f, 0.5f, 1});
 
   Plane("far hills", "far_hills.svg", 0.6f, 0, 0.6f);
   Plane("near hills", "near_hills.svg", 0.2f, 1, 0.7f);
@@ -123,9 +120,7 @@ void BuildDemoScene(eng::Scene&) {
   BuildSkeletonDemo(nullptr)->SetPosition({-0.4f, 0, 0});
   Sprite("ball spot", "target/ball_spot.svg", {2.2f, 0.01f, 0}, "Default", 1);
   auto* ball = Sprite("ball", "balls/ball_0_classic.svg", {2.2f, 0.11f, 0}, "Default", 12);
-  Sprite("shadow", "target/shadow.svg", {2.2f, 0.0f, 0}, "Default", 0)
-      ->transform()
-      .SetLocalScale({0.3f, 0.3f, 1});
+  Sprite("shadow", "target/shadow.svg", {2.2f, 0.0f, 0}, "Default", 0)->transform().SetLocalScale({0.3f, 0.3f, 1});
 
   // The target: a post with a board, the can on the board and the coin above it.
   auto* target = eng::GameObject::Create("Target");
@@ -134,12 +129,10 @@ void BuildDemoScene(eng::Scene&) {
   stick->transform().SetLocalScale({1, 0.8f, 1});
   Sprite("board", "target/board.svg", {0, 1.6f, 0}, "Default", 4, &target->transform());
   Sprite("can", "cans/can_0_soda.svg", {0, 1.69f, 0}, "Default", 5, &target->transform());
-  auto* coin =
-      Sprite("coin", "target/coin_0.svg", {0, 2.0f, 0}, "Default", 5, &target->transform());
+  auto* coin = Sprite("coin", "target/coin_0.svg", {0, 2.0f, 0}, "Default", 5, &target->transform());
   AddCoinSpin(coin->gameObject());
   Sprite("shadow", "target/shadow.svg", {0, 0, 0}, "Default", 0, &target->transform())
-      ->transform()
-      .SetLocalScale({0.5f, 0.5f, 1});
+      ->transform().SetLocalScale({0.5f, 0.5f, 1});
 
   // A few bodies falling under gravity onto the field.
   Faller("balls/ball_1_beach.svg", {2.4f, 3.0f, 0}, 0.11f, true);
@@ -149,15 +142,9 @@ void BuildDemoScene(eng::Scene&) {
   Faller("cans/can_3_energy.svg", {4.0f, 3.4f, 0}, 0, false);
 
   // A few tweens: the coin bobs, the ball breathes, a cloud drifts.
-  eng::Tweens::MoveY(coin->transform(), 2.15f, 0.8f)
-      .SetEase(eng::Ease::InOutSine)
-      .SetLoops(-1, eng::LoopType::Yoyo);
-  eng::Tweens::Scale(ball->transform(), 1.15f, 0.5f)
-      .SetEase(eng::Ease::OutBack)
-      .SetLoops(-1, eng::LoopType::Yoyo);
-  eng::Tweens::MoveX(drifting->transform(), 2.4f, 6)
-      .SetEase(eng::Ease::InOutQuad)
-      .SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::MoveY(coin->transform(), 2.15f, 0.8f).SetEase(eng::Ease::InOutSine).SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::Scale(ball->transform(), 1.15f, 0.5f).SetEase(eng::Ease::OutBack).SetLoops(-1, eng::LoopType::Yoyo);
+  eng::Tweens::MoveX(drifting->transform(), 2.4f, 6).SetEase(eng::Ease::InOutQuad).SetLoops(-1, eng::LoopType::Yoyo);
 
   // A canvas over everything: texts in several scripts, a button, a toggle, a list, a field.
   auto* canvas = eng::GameObject::Create("UI demo");

@@ -201,7 +201,7 @@ struct RainLook {
   float fall_speed, per_square_unit, angle;  // as FallThrough takes them
   eng::Vec2 speed, size;                     // start speed and size ranges
   Color color;
-  float spread, streak;  // shape spread (degrees), stretch of a drop
+  float spread, streak;                      // shape spread (degrees), stretch of a drop
 };
 
 eng::ParticleSystem* AddRain(eng::GameObject* on, eng::Vec2 area, const RainLook& look) {
@@ -220,13 +220,11 @@ eng::ParticleSystem* AddRain(eng::GameObject* on, eng::Vec2 area, const RainLook
 }  // namespace
 
 eng::ParticleSystem* AddLightRain(eng::GameObject* on, eng::Vec2 area) {
-  return AddRain(on, area,
-                 {7.5f, 6, -100, {6.5f, 8.5f}, {0.45f, 0.7f}, {0.85f, 0.93f, 1, 0.6f}, 3, 1.6f});
+  return AddRain(on, area, {7.5f, 6, -100, {6.5f, 8.5f}, {0.45f, 0.7f}, {0.85f, 0.93f, 1, 0.6f}, 3, 1.6f});
 }
 
 eng::ParticleSystem* AddHeavyRain(eng::GameObject* on, eng::Vec2 area) {
-  return AddRain(on, area,
-                 {11, 22, -108, {10, 12.5f}, {0.55f, 0.8f}, {0.8f, 0.9f, 1, 0.7f}, 4, 2.6f});
+  return AddRain(on, area, {11, 22, -108, {10, 12.5f}, {0.55f, 0.8f}, {0.8f, 0.9f, 1, 0.7f}, 4, 2.6f});
 }
 
 eng::ParticleSystem* AddSnow(eng::GameObject* on, eng::Vec2 area) {
