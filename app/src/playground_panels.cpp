@@ -238,6 +238,8 @@ void BuildPanels(PlaygroundParts& p) {
   BuildWinScreen(p);
   BuildRateMe(p);
   BuildRain(p);
+  BuildBallShop(p);
+  BuildRewardButton(p.playground_wiring.win_screen);
 }
 
 }  // namespace app::playground

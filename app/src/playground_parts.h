@@ -45,5 +45,8 @@ const eng::Sprite* Art(const std::string& path);
 // The world-space and screen-space interface: HUD, texts, gauges, panels and their buttons.
 void BuildHud(PlaygroundParts& parts);
 void BuildPanels(PlaygroundParts& parts);
+// The control that opens the ball panel, and the panel; the win screen's reward button.
+void BuildBallShop(PlaygroundParts& parts);
+void BuildRewardButton(eng::GameObject* win_screen);
 
 }  // namespace app::playground

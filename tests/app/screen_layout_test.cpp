@@ -208,7 +208,7 @@ TEST_P(ScreenLayout, EveryStateShowsItsTargetsWhollyApartAndNothingElseTakesATou
 
   ASSERT_TRUE(Tap(last, "QuitNo", 76));
   ASSERT_TRUE(Tap(Run(script, 90), "Play", 91));
-  Check({"playground", 200, {"Kick", "Pause"}});
+  Check({"playground", 200, {"Kick", "Pause", "Balls"}});
 
   // The open strip is the pause panel: its dimmer covers the field.
   ASSERT_TRUE(Tap(last, "Pause", 201));
@@ -220,7 +220,7 @@ TEST_P(ScreenLayout, EveryStateShowsItsTargetsWhollyApartAndNothingElseTakesATou
   Miss(270, 1500);
   // The round is over: the kick area beside the win screen's buttons has nothing left to kick,
   // and the pause button stays in reach, as beside the rate-me panel.
-  Check({"win-screen", 1700, {"Restart", "Menu", "Pause"}});
+  Check({"win-screen", 1700, {"Restart", "Menu", "Pause", "Balls"}});
   ASSERT_EQ(last["round"]["win_screen"], true);
 
   // The third round since the start ends in the rate-me panel.

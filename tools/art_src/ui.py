@@ -45,12 +45,20 @@ def icon(name):
         return stroke_icon([(-22, -22), (22, 22)], 14) + stroke_icon([(-22, 22), (22, -22)], 14)
     if name == 'rate':
         return [icon_poly(rounded_star(0, 3, 40, 18), P['yellow'])]
+    if name == 'balls':  # a ball with its seam, for the ball panel
+        return [circle(0, 0, 34, P['white'], INK, UW),
+                poly(arc_pts(0, 0, 34, math.radians(200), math.radians(340), 16), None, INK, UW, closed=False),
+                circle(0, 0, 10, P['yellow'], INK, UW)]
+    if name == 'buy':  # a coin
+        return [circle(0, 0, 32, P['yellow'], INK, UW), circle(0, 0, 18, None, INK, UW)]
+    if name == 'select':
+        return stroke_icon([(-28, 2), (-8, 22), (28, -20)], 14)
     raise ValueError(name)
 
 
 BUTTONS = {'play': 'green', 'pause': 'blue', 'resume': 'green', 'menu': 'purple', 'restart': 'orange',
            'sound_on': 'blue', 'sound_off': 'blue', 'quit_yes': 'green', 'quit_no': 'red', 'rate': 'purple',
-           'close': 'red'}
+           'close': 'red', 'balls': 'orange', 'buy': 'green', 'select': 'blue'}
 SMALL_BUTTONS = {'close': 46}  # radius of the buttons smaller than the others
 
 
@@ -187,6 +195,7 @@ def build():
           panel(900, 700, slots=((-150, 120), (30, 120)), ribbon=True, stars=True))
     write('ui/panels/panel_pause.svg', (-330, -270, 660, 540), panel(640, 520, header='blue'))
     write('ui/panels/panel_quit.svg', (-370, -230, 740, 460), panel(720, 440, header='orange'))
+    write('ui/panels/panel_balls.svg', (-720, -300, 1440, 600), panel(1400, 560, header='orange'))
     write('ui/panels/panel_rate.svg', (-400, -280, 800, 560), panel(780, 540, header='purple'))
     write('ui/rate_me/star.svg', (-72, -72, 144, 144), rate_star())
     write('ui/panels/dimmer.svg', (0, 0, 16, 16), poly([(-2, -2), (18, -2), (18, 18), (-2, 18)], '#000000'))

@@ -12,6 +12,7 @@
 #include "engine/tween/render_tweens.h"
 #include "engine/tween/tweens.h"
 #include "framework/audio/audio_controller_base.h"
+#include "game/gameplay/ball_shop.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
 #include "scene_cleanup.h"
@@ -160,6 +161,16 @@ void BallController::FadeEnded() {
     }
   }
   DestroyWithTweens(self);
+}
+
+void BallController::OnEnable() {
+  if (!look_listener_) look_listener_ = BallShop::Changed.Add([this] { SetImage(); });
+  SetImage();  // a look chosen while the ball was hidden under the panel
+}
+
+void BallController::OnDisable() {
+  if (look_listener_) BallShop::Changed.Remove(look_listener_);
+  look_listener_ = 0;
 }
 
 void BallController::OnDestroy() {

@@ -28,6 +28,7 @@
 #include "framework/core/next_frame_call.h"
 #include "framework/platform_services/rate_me_module.h"
 #include "framework/platform_services/rate_me_star_script.h"
+#include "game/gameplay/ball_shop.h"
 #include "game/gameplay/bonus_ring.h"
 #include "game/gameplay/camera_controller.h"
 #include "game/gameplay/count_up_text.h"
@@ -96,7 +97,10 @@ void KillTextTweens(eng::Text& text) {
 
 }  // namespace
 
-PlaygroundController::PlaygroundController() { RegisterDump(); }
+PlaygroundController::PlaygroundController() {
+  RegisterDump();
+  BallShop::RegisterDump();
+}
 
 void PlaygroundController::Bind(const Wiring& w) {
   BallsTxt = w.balls_text;

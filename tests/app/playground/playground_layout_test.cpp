@@ -22,11 +22,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/gameplay/ball_controller.h"
+#include "game/gameplay/ball_shop.h"
+#include "game/gameplay/balls_panel.h"
 #include "game/gameplay/camera_controller.h"
 #include "game/gameplay/count_up_text.h"
 #include "game/gameplay/kick_hint.h"
 #include "game/gameplay/player_controller.h"
 #include "game/gameplay/playground_controller.h"
+#include "game/gameplay/reward_button.h"
+#include "game/gameplay/shop_item.h"
 #include "game/gameplay/target_controller.h"
 #include "game/shell/get_screen.h"
 #include "game/shell/input_manager.h"
@@ -130,6 +134,49 @@ TEST_F(PlaygroundLayoutTest, TheHintShowsADragThatKicksWhenCopied) {
   pc->KickTouchMove(to);
   pc->KickTouchUp(to);
   EXPECT_TRUE(pc->EnableKick);
+}
+
+}  // namespace
+
+namespace {
+
+// The ball panel offers every look the ball can wear, in the ball's order, each item with its
+// controls; it opens during a round and closes without leaving play stopped.
+TEST_F(PlaygroundLayoutTest, TheBallPanelListsEveryLookAndOpensDuringARound) {
+  root->SetActive(true);
+  Frames(1);
+  PlaygroundController::Instance()->Init();
+  Frames(5);
+  BallsPanel* panel = BallsPanel::Instance();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->gameObject()->activeSelf());
+  EXPECT_TRUE(BallShop::IsOwned(0));
+
+  eng::GameObject* ball = eng::Templates::Instantiate(PlayerController::Instance()->BallTemplate);
+  const size_t looks = ball->GetComponent<BallController>()->balls.size();
+  std::vector<ShopItem*> items;
+  root->GetComponentsInChildren(items, true);
+  ASSERT_EQ(items.size(), looks);
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_EQ(items[i]->ID, int(i));
+    EXPECT_TRUE(items[i]->txt && items[i]->buy && items[i]->slctd && items[i]->priceGo &&
+                items[i]->selectBttn);
+  }
+
+  panel->Show();
+  Frames(3);
+  EXPECT_TRUE(panel->isVisible);
+  EXPECT_TRUE(PlaygroundController::Instance()->BallsPanelVisible);
+  panel->Hide();
+  Frames(60);
+  EXPECT_FALSE(panel->isVisible);
+  EXPECT_FALSE(PlaygroundController::Instance()->BallsPanelVisible);
+
+  // No advertising module: the reward button is never shown.
+  std::vector<RewardButton*> rewards;
+  root->GetComponentsInChildren(rewards, true);
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_FALSE(rewards[0]->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -42,9 +42,12 @@ class BallController final : public eng::Component {
 
  protected:
   void Update() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   void FadeEnded();
   bool removing_ = false;
+  int look_listener_ = 0;  // follows the look chosen in the ball panel
 };
