@@ -32,6 +32,8 @@ void BallsPanel::Show() {
   eng::Tweens::LocalMoveY(transform(), 0, 0.01f).OnStart([this] {
     SetVisible(true);
     if (auto* pc = PlayerController::Instance()) pc->ShowAll(false);  // the field under the panel
+    // The score and the wind gauge would stand over the panel's top.
+    if (auto* playground = PlaygroundController::Instance()) playground->ShowCoveredHud(false);
   });
 }
 
@@ -46,6 +48,9 @@ void BallsPanel::Hide() {
     if (was_open) {
       DropPendingRelease();
       if (auto* pc = PlayerController::Instance()) pc->ShowAll(true);
+      // The win screen keeps them covered.
+      auto* playground = PlaygroundController::Instance();
+      if (playground && !playground->WinScreenShown()) playground->ShowCoveredHud(true);
     }
     SetVisible(false);
   });

@@ -133,6 +133,8 @@ class PlaygroundController final : public PlaygroundBase {
   void EndRound();
   // The win screen's or the rate-me panel's state, for the dump and tests.
   bool WinScreenShown() const { return win_screen_shown_; }
+  // Shows or hides the HUD parts a panel over the field covers (the score, the wind gauge).
+  void ShowCoveredHud(bool shown);
   bool RateMeShown() const;
 
  protected:
@@ -147,7 +149,6 @@ class PlaygroundController final : public PlaygroundBase {
   void ShowMessage(eng::Text& text, std::string_view message, float time, bool punch, int angle,
                    float rotation_vibrato, bool bonus);
   void RegisterDump();
-  void ShowCoveredHud(bool shown);
   // Adds the round's coins to the stored total.
   void StoreRoundCoins();
   void RateMeStarChosen(bool positive, float x);
