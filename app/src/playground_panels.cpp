@@ -164,19 +164,6 @@ void BuildWinScreen(PlaygroundParts& p) {
   ui::WorldButton("Menu", &win->transform(), B::Menu, "menu", {1.2f, -2.9f, 0}, kUiLayer, "UI", 45);
 }
 
-// A button of the rate-me panel: its up look, the down look while pressed.
-eng::Button* RateMeButton(const char* name, eng::Transform* parent, std::string_view look,
-                          eng::Vec2 at, eng::Vec2 size) {
-  eng::RectTransform* rt = ui::Place(name, parent, {0.5f, 0.5f}, at, size);
-  const std::string art = "art/ui/buttons/button_" + std::string(look);
-  eng::Image* image = ui::AddImage(rt, art + "_up.svg");
-  image->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load(art + "_down.svg");
-  return button;
-}
-
 // The rate-me panel: the dimmed view behind it, the title and the prompt, five stars (the
 // fourth and fifth are the positive answers), the rate button under them and the close
 // button at the corner. The playground shows it; the rate-me module takes its answers.
@@ -211,10 +198,10 @@ void BuildRateMe(PlaygroundParts& p) {
     rt->gameObject()->AddComponent<StarScript>()->positive = i >= 3;
   }
   // Tinted rather than swapped, so that it shows faded until a star is chosen.
-  eng::Button* rate_button = RateMeButton("Rate", panel, "rate", {0, -175}, {150, 160});
+  eng::Button* rate_button = ui::LookButton("Rate", panel, "rate", {0, -175}, {150, 160});
   rate_button->transition = eng::Transition::ColorTint;
   rate_button->gameObject()->AddComponent<RateButtonScript>();
-  RateMeButton("Close", panel, "close", {372, 252}, {108, 118})
+  ui::LookButton("Close", panel, "close", {372, 252}, {108, 118})
       ->gameObject()
       ->AddComponent<CloseButton>();
   p.playground_wiring.rate_me = rate;

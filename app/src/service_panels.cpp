@@ -75,10 +75,7 @@ eng::Button* PanelButton(const char* name, eng::Transform* row, const char* look
   element->preferredHeight = kButtonSize.y;
   std::string art = std::string("art/ui/service/button_") + look;
   eng::Image* face = SlicedImage(rt->gameObject(), (art + "_up.svg").c_str(), {46, 0, 46, 0});
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load(art + "_down.svg");
-  button->targetGraphic = face;
+  eng::Button* button = ui::AddPressedLook(face, art);
 
   eng::RectTransform* label = ui::Fill("Caption", &rt->transform());
   label->set_offsetMin({14, kButtonDepth + 4});
@@ -236,10 +233,7 @@ eng::Button* DialogueButton(const char* name, eng::Transform* row, std::string_v
   element->preferredHeight = kDialogueButtonSize.y;
   eng::Image* face =
       SlicedImage(rt->gameObject(), "art/ui/service/button_accept_up.svg", {46, 0, 46, 0}, 1);
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load("art/ui/service/button_accept_down.svg");
-  button->targetGraphic = face;
+  eng::Button* button = ui::AddPressedLook(face, "art/ui/service/button_accept");
 
   eng::RectTransform* label = ui::Fill("Caption", &rt->transform());
   label->set_offsetMin({24, kDialogueButtonDepth + 6});
@@ -341,10 +335,7 @@ Tesk::PauseToggleButton* MakePauseToggleButton(eng::Transform* parent, eng::Vec2
   eng::RectTransform* rt = ui::Place("PauseToggle", parent, anchor, position, {148, 158});
   eng::Image* face = ui::AddImage(rt, "art/ui/buttons/button_pause_up.svg");
   face->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load("art/ui/buttons/button_pause_down.svg");
-  button->targetGraphic = face;
+  ui::AddPressedLook(face, "art/ui/buttons/button_pause");
   return rt->gameObject()->AddComponent<Tesk::PauseToggleButton>();
 }
 

@@ -27,18 +27,6 @@ constexpr float kItemSize = 300;  // canvas units, square
 constexpr int kItemGap = 60;
 constexpr int kPriceStep = 50;  // coins more for each later look
 
-eng::Button* ShopButton(const std::string& name, eng::Transform* parent, std::string_view look,
-                        eng::Vec2 at, float size) {
-  eng::RectTransform* rt = ui::Place(name.c_str(), parent, {0.5f, 0.5f}, at, {size, size});
-  const std::string art = "art/ui/buttons/button_" + std::string(look);
-  eng::Image* image = ui::AddImage(rt, art + "_up.svg");
-  image->raycastTarget = true;
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load(art + "_down.svg");
-  return button;
-}
-
 // One look of the list: the ball, its price over a coin, and the controls its state needs.
 void Item(eng::Transform* content, int id, const eng::Sprite* look) {
   const std::string n = std::to_string(id);
@@ -60,10 +48,12 @@ void Item(eng::Transform* content, int id, const eng::Sprite* look) {
   item->txt = text;
   item->priceGo = price->gameObject();
 
-  eng::Button* buy = ShopButton("Buy " + n, &rt->transform(), "buy", {0, -115}, 90);
+  eng::Button* buy =
+      ui::LookButton(("Buy " + n).c_str(), &rt->transform(), "buy", {0, -115}, {90, 90});
   buy->onClick.Add([item] { item->Buy(); });
   item->buy = buy->gameObject();
-  eng::Button* select = ShopButton("Select " + n, &rt->transform(), "select", {0, -85}, 90);
+  eng::Button* select =
+      ui::LookButton(("Select " + n).c_str(), &rt->transform(), "select", {0, -85}, {90, 90});
   select->onClick.Add([item] { item->Select(); });
   item->selectBttn = select->gameObject();
   auto* mark = ui::Place("Chosen", &rt->transform(), {0.5f, 0.5f}, {0, -85}, {90, 90});
@@ -78,7 +68,7 @@ void BuildBallShop(PlaygroundParts& p) {
   // Over the HUD, whose overlay canvas would otherwise draw over the panel.
   eng::RectTransform* canvas = ui::OverlayCanvas("Shop canvas", &p.root->transform(), 10);
 
-  eng::Button* open = ShopButton("Balls", &canvas->transform(), "balls", {0, 0}, 130);
+  eng::Button* open = ui::LookButton("Balls", &canvas->transform(), "balls", {0, 0}, {130, 130});
   auto* open_rt = open->gameObject()->GetComponent<eng::RectTransform>();
   open_rt->SetAnchors({1, 0}, {1, 0});
   open_rt->set_anchoredPosition({-100, 100});
@@ -90,9 +80,8 @@ void BuildBallShop(PlaygroundParts& p) {
   eng::RectTransform* body =
       ui::Place("Body", &root->transform(), {0.5f, 0.5f}, {0, 0}, {1400, 560});
   ui::AddImage(body, "art/ui/panels/panel_balls.svg");
-  ShopButton("Balls close", &body->transform(), "close", {660, 240}, 100)->onClick.Add([panel] {
-    panel->Hide();
-  });
+  ui::LookButton("Balls close", &body->transform(), "close", {660, 240}, {100, 100})
+      ->onClick.Add([panel] { panel->Hide(); });
   open->onClick.Add([panel] { panel->Show(); });
 
   auto* view = ui::Place("Balls list", &body->transform(), {0.5f, 0.5f}, {0, -30}, {1320, 440});

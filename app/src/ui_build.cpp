@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic_raycaster.h"
@@ -94,6 +95,23 @@ eng::Image* AddImage(eng::RectTransform* rt, std::string_view sprite_path) {
   image->sprite = eng::Sprites::Load(sprite_path);
   image->raycastTarget = false;
   return image;
+}
+
+eng::Button* AddPressedLook(eng::Image* face, std::string_view art) {
+  auto* button = face->gameObject()->AddComponent<eng::Button>();
+  button->transition = eng::Transition::SpriteSwap;
+  button->spriteState.pressedSprite = eng::Sprites::Load(std::string(art) + "_down.svg");
+  button->targetGraphic = face;
+  return button;
+}
+
+eng::Button* LookButton(const char* name, eng::Transform* parent, std::string_view look,
+                        eng::Vec2 at, eng::Vec2 size) {
+  eng::RectTransform* rt = Place(name, parent, {0.5f, 0.5f}, at, size);
+  const std::string art = "art/ui/buttons/button_" + std::string(look);
+  eng::Image* face = AddImage(rt, art + "_up.svg");
+  face->raycastTarget = true;
+  return AddPressedLook(face, art);
 }
 
 eng::SpriteRenderer* WorldSprite(const char* name, eng::Transform* parent, std::string_view path,

@@ -10,6 +10,7 @@
 #include "game/shell/button_controller.h"
 
 namespace eng {
+class Button;
 class Camera;
 class GameObject;
 class Image;
@@ -42,6 +43,12 @@ eng::Text* AddLocalizedText(eng::RectTransform* rt, std::string_view key, int si
 // A dark outline under a light text, as the game's captions have.
 void AddOutline(eng::Text* text, float distance = 3);
 eng::Image* AddImage(eng::RectTransform* rt, std::string_view sprite_path);
+// A button on `face`'s object that shows `<art>_down.svg` while pressed (the face shows the up
+// look).
+eng::Button* AddPressedLook(eng::Image* face, std::string_view art);
+// The game's button "art/ui/buttons/button_<look>", placed at `at` from the parent's middle.
+eng::Button* LookButton(const char* name, eng::Transform* parent, std::string_view look,
+                        eng::Vec2 at, eng::Vec2 size);
 
 // World sprites: art in world units (100 art units per world unit).
 eng::SpriteRenderer* WorldSprite(const char* name, eng::Transform* parent, std::string_view path,

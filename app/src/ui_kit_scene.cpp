@@ -208,10 +208,7 @@ void KitButton(const UiKitEntry& entry, eng::Transform* parent, eng::Vec2 at, Ui
   face->sprite = eng::Sprites::Load("art/ui/service/button_accept_up.svg");
   face->type = eng::ImageType::Sliced;
   face->border = {46, 0, 46, 0};
-  auto* button = rt->gameObject()->AddComponent<eng::Button>();
-  button->transition = eng::Transition::SpriteSwap;
-  button->spriteState.pressedSprite = eng::Sprites::Load("art/ui/service/button_accept_down.svg");
-  button->targetGraphic = face;
+  eng::Button* button = ui::AddPressedLook(face, "art/ui/service/button_accept");
   eng::RectTransform* label = ui::Fill("Caption", &rt->transform());
   label->set_offsetMin({30, 16});  // clear of the side below the face
   label->set_offsetMax({-30, -6});

@@ -5,7 +5,7 @@
 #include "engine/ui/rect_transform.h"
 #include "framework/ui/safe_area_alignment.h"
 #include "framework/ui/safe_area_container.h"
-#include "framework/ui/aspect_correction.h"
+#include "framework/ui/screen_shape_zoom.h"
 #include "support/engine_fixture.h"
 
 namespace {

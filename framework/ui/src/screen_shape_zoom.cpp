@@ -1,4 +1,4 @@
-#include "framework/ui/aspect_correction.h"
+#include "framework/ui/screen_shape_zoom.h"
 
 #include <cmath>
 
